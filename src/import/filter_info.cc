@@ -1,0 +1,50 @@
+#include "import/filter_info.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "cssfilter/cssfilter.h"
+
+namespace cssfilter::filter_info {
+
+static_assert(sizeof(FilterInfo) == LayoutSize);
+static_assert(offsetof(FilterInfo, MinVersion) == MinVersion::offset);
+static_assert(offsetof(FilterInfo, MaxVersion) == MaxVersion::offset);
+static_assert(offsetof(FilterInfo, Flags) == Flags::offset);
+static_assert(offsetof(FilterInfo, Reserved1) == Reserved1::offset);
+static_assert(offsetof(FilterInfo, Reserved2) == Reserved2::offset);
+static_assert(offsetof(FilterInfo, FormatCode) == FormatCode::offset);
+static_assert(offsetof(FilterInfo, Reserved3) == Reserved3Offset);
+
+namespace {
+
+std::array<unsigned char, LayoutSize> BuildFilterInfo(std::uint32_t filled) {
+    std::array<unsigned char, LayoutSize> bytes{};
+    const ByteView view(bytes.data(), bytes.size());
+    view.Set<Size>(filled);
+    view.Set<MinVersion>(MinStyleDataVersion);
+    view.Set<MaxVersion>(MaxStyleDataVersion);
+    view.Set<Flags>(FilterFlags);
+    view.Set<FormatCode>(FilterFormatCode);
+    return bytes;
+}
+
+}  // namespace
+}  // namespace cssfilter::filter_info
+
+extern "C" void GetFilterInfo(FilterInfo* info) {
+    using namespace cssfilter::filter_info;
+    if (info == nullptr) {
+        return;
+    }
+    // Only the size field is known to exist until it has been read, so it alone is read as a whole.
+    const std::uint32_t callerSize = cssfilter::ConstByteView(info, Size::width).Get<Size>();
+    const std::uint32_t filled = std::min<std::uint32_t>(callerSize, LayoutSize);
+    if (filled < Size::width) {
+        return;
+    }
+    const auto bytes = BuildFilterInfo(filled);
+    std::memcpy(info, bytes.data(), filled);
+}

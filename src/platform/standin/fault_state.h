@@ -1,0 +1,13 @@
+// Shared between the stand-in's services and its test controls.
+#pragma once
+
+#include "platform/standin/fault_injection.h"
+
+namespace cssfilter::standin {
+
+// Counts a call of the given kind and tells whether it is the one armed to fail.
+bool ShouldFail(PlatformCall call);
+// Tells whether this write is the one armed to come up short.
+bool ShouldShortenWrite();
+
+}  // namespace cssfilter::standin

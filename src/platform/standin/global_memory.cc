@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/standin/fault_state.h"
+
+namespace {
+
+struct Block {
+    std::unique_ptr<unsigned char[]> data;
+    SIZE_T size = 0;
+    unsigned locks = 0;
+};
+
+// Zero-filled storage of `size` bytes; an empty block still gets one byte, so that it has an address to lock.
+std::unique_ptr<unsigned char[]> ZeroedStorage(SIZE_T size) {
+    return std::make_unique<unsigned char[]>(std::max<SIZE_T>(size, 1));
+}
+
+// The block table is process-wide, as KERNEL32's heap is, and guarded for callers on several threads.
+// Handles are serial numbers dressed so that they can never be mistaken for (or used as) a data address.
+class Heap {
+public:
+    std::mutex mutex;
+
+    HGLOBAL Add(Block block) {
+        const std::uintptr_t key = (nextSerial_++ << 4) | 0x8;
+        blocks_.emplace(key, std::move(block));
+        return reinterpret_cast<HGLOBAL>(key);
+    }
+
+    Block* Find(HGLOBAL handle) {
+        const auto found = blocks_.find(Key(handle));
+        return found == blocks_.end() ? nullptr : &found->second;
+    }
+
+    bool Remove(HGLOBAL handle) { return blocks_.erase(Key(handle)) != 0; }
+
+    size_t Count() const { return blocks_.size(); }
+
+    size_t LockedCount() const {
+        return static_cast<size_t>(
+            std::count_if(blocks_.begin(), blocks_.end(), [](const auto& entry) { return entry.second.locks != 0; }));
+    }
+
+private:
+    static std::uintptr_t Key(HGLOBAL handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+    std::map<std::uintptr_t, Block> blocks_;
+    std::uintptr_t nextSerial_ = 1;
+};
+
+Heap& TheHeap() {
+    static Heap heap;
+    return heap;
+}
+
+using cssfilter::standin::ShouldFail;
+
+}  // namespace
+
+extern "C" {
+
+HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
+    if (ShouldFail(PlatformCallAlloc)) {
+        return nullptr;
+    }
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    return heap.Add(Block{ZeroedStorage(bytes), bytes, 0});
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
+    if (ShouldFail(PlatformCallResize)) {
+        return nullptr;
+    }
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    Block* block = heap.Find(handle);
+    // A locked block stays where its holder expects it: moving it would leave that address dangling.
+    if (block == nullptr || block->locks != 0) {
+        return nullptr;
+    }
+    Block resized{ZeroedStorage(bytes), bytes, 0};
+    std::copy_n(block->data.get(), std::min(bytes, block->size), resized.data.get());
+    heap.Remove(handle);
+    // Always a new handle, so that a caller who keeps using the old one is caught at once.
+    return heap.Add(std::move(resized));
+}
+
+LPVOID GlobalLock(HGLOBAL handle) {
+    if (ShouldFail(PlatformCallLock)) {
+        return nullptr;
+    }
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    Block* block = heap.Find(handle);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    ++block->locks;
+    return block->data.get();
+}
+
+BOOL GlobalUnlock(HGLOBAL handle) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    Block* block = heap.Find(handle);
+    if (block == nullptr || block->locks == 0) {
+        return 0;
+    }
+    --block->locks;
+    return block->locks != 0 ? 1 : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    return heap.Remove(handle) ? nullptr : handle;
+}
+
+SIZE_T GlobalSize(HGLOBAL handle) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    const Block* block = heap.Find(handle);
+    return block == nullptr ? 0 : block->size;
+}
+
+size_t PlatformLiveBlocks(void) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    return heap.Count();
+}
+
+size_t PlatformLockedBlocks(void) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    return heap.LockedCount();
+}
+
+unsigned PlatformLockCount(HGLOBAL handle) {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.mutex);
+    const Block* block = heap.Find(handle);
+    return block == nullptr ? 0 : block->locks;
+}
+
+}  // extern "C"

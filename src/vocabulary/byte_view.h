@@ -1,0 +1,100 @@
+// Bounds-checked little-endian access to packed binary layouts (records, items, blocks, style data).
+//
+// A layout is described once as a list of `Field`s (type and byte offset); code reads and writes it through
+// these views, never by casting a pointer to a struct, so no access can reach past the span it was given.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+namespace cssfilter {
+
+// One field of a packed layout: its integer type and its offset from the start of the layout.
+template <std::integral T, std::size_t Offset>
+struct Field {
+    using Type = T;
+    static constexpr std::size_t offset = Offset;
+    static constexpr std::size_t width = sizeof(T);
+    static constexpr std::size_t end = Offset + sizeof(T);
+};
+
+// A read-only view of `size` bytes. Offsets and widths are checked in 64-bit arithmetic, so no sum of 32-bit
+// fields read from host data can wrap around the check.
+class ConstByteView {
+public:
+    constexpr ConstByteView() = default;
+    constexpr ConstByteView(const void* data, std::size_t size)
+        : data_(static_cast<const unsigned char*>(data)), size_(size) {}
+
+    constexpr const unsigned char* data() const { return data_; }
+    constexpr std::size_t size() const { return size_; }
+
+    constexpr bool Contains(std::uint64_t offset, std::uint64_t width) const {
+        return offset <= size_ && width <= size_ - offset;
+    }
+
+    // The bytes [offset, offset + width); throws std::out_of_range when they are not all inside.
+    ConstByteView Sub(std::uint64_t offset, std::uint64_t width) const {
+        Require(offset, width);
+        return ConstByteView(data_ + offset, static_cast<std::size_t>(width));
+    }
+
+    template <std::integral T>
+    T Read(std::uint64_t offset) const {
+        Require(offset, sizeof(T));
+        using Unsigned = std::make_unsigned_t<T>;
+        Unsigned value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            value = static_cast<Unsigned>(value | static_cast<Unsigned>(Unsigned{data_[offset + i]} << (8 * i)));
+        }
+        return static_cast<T>(value);
+    }
+
+    template <typename F>
+    typename F::Type Get(std::uint64_t base = 0) const {
+        return Read<typename F::Type>(base + F::offset);
+    }
+
+protected:
+    void Require(std::uint64_t offset, std::uint64_t width) const {
+        if (!Contains(offset, width)) {
+            throw std::out_of_range("byte view access out of range");
+        }
+    }
+
+private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A writable view: the same checks, plus little-endian stores.
+class ByteView : public ConstByteView {
+public:
+    constexpr ByteView() = default;
+    constexpr ByteView(void* data, std::size_t size) : ConstByteView(data, size) {}
+
+    unsigned char* data() const { return const_cast<unsigned char*>(ConstByteView::data()); }
+
+    ByteView Sub(std::uint64_t offset, std::uint64_t width) const {
+        Require(offset, width);
+        return ByteView(data() + offset, static_cast<std::size_t>(width));
+    }
+
+    template <std::integral T>
+    void Write(std::uint64_t offset, T value) const {
+        Require(offset, sizeof(T));
+        auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            data()[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
+        }
+    }
+
+    template <typename F>
+    void Set(typename F::Type value, std::uint64_t base = 0) const {
+        Write<typename F::Type>(base + F::offset, value);
+    }
+};
+
+}  // namespace cssfilter

@@ -1,0 +1,61 @@
+// cssfilter: a command-line host for the filter library. It loads the library at run time exactly as a
+// word-processing host does and drives its entry points.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filter_library.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: cssfilter [--library PATH] COMMAND\n"
+    "\n"
+    "commands:\n"
+    "  info    print the filter description (GetFilterInfo)\n"
+    "\n"
+    "options:\n"
+    "  --library PATH   the filter library to load (default: the one beside this program)\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cssfilter: %s\n", message.c_str());
+    return 2;
+}
+
+int RunInfo(const cssfilter::host::FilterLibrary& library) {
+    FilterInfo info{};
+    info.Size = sizeof info;
+    library.getFilterInfo(&info);
+    std::printf("Size: %u\nMinVersion: %u\nMaxVersion: %u\nFlags: %u\nFormatCode: %u\n", info.Size,
+                info.MinVersion, info.MaxVersion, info.Flags, static_cast<unsigned>(info.FormatCode));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string libraryPath;
+    if (args.size() >= 2 && args[0] == "--library") {
+        libraryPath = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(Usage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string& command = args[0];
+    if (command != "info") {
+        return Fail("unknown command '" + command + "' (try --help)");
+    }
+    if (args.size() != 1) {
+        return Fail("'info' takes no arguments");
+    }
+    cssfilter::host::FilterLibrary library;
+    std::string error;
+    if (!library.Load(libraryPath, error)) {
+        return Fail(error);
+    }
+    return RunInfo(library);
+}
