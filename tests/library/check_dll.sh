@@ -8,11 +8,11 @@ dump=$("$objdump" -p "$dll")
 fail() { echo "$1"; echo "$dump" | sed -n '/The Export Tables/,/^$/p;/DLL Name/p'; exit 1; }
 
 echo "$dump" | grep -Eq 'Ordinal Base[[:space:]]+5$' || fail "ordinal base is not 5"
-for entry in '5 QL_Import' '6 QL_Export' '7 GetFilterInfo'; do
-  ordinal=${entry% *}; name=${entry#* }
-  echo "$dump" | grep -Eq "\[[[:space:]]*[0-9]+\][[:space:]]+\+base\[[[:space:]]*$ordinal\][[:space:]]+[0-9a-f]+[[:space:]]+$name\$" \
-    || fail "missing export $name at ordinal $ordinal"
-done
+# The name table lists each name with its index into the address table; the ordinal is base + index.
+names=$(echo "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[[:space:]]*$/ {on=0}
+  on && /\[ *[0-9]+\]/ {gsub(/[][]/, " "); print $1 + 5, $2}' | sort -n)
+expected=$(printf '%s\n' '5 QL_Import' '6 QL_Export' '7 GetFilterInfo')
+[ "$names" = "$expected" ] || fail "exports by name and ordinal are not 5 QL_Import, 6 QL_Export, 7 GetFilterInfo"
 count=$(echo "$dump" | grep -Ec '\+base\[')
 [ "$count" -eq 3 ] || fail "expected 3 exports, found $count"
 
