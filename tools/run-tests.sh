@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite in the three configurations: native GCC, Clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLL (MinGW-w64) under Wine.
+# Ends with one line "N passed, N failed", counting GoogleTest cases and the other CTest checks.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh || exit 1
+
+mkdir -p build
+jobs=$(nproc)
+passed=0
+failed=0
+
+# Adds up one configuration's results: each GoogleTest program by its cases, any other check as one.
+count_results() {
+  local dir=$1 name status xml tests failures errors disabled skipped
+  while read -r name status; do
+    xml="$dir/test-results/$name.xml"
+    if [ -f "$xml" ]; then
+      read -r tests failures errors disabled < <(sed -n 's/.*<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="\([0-9]*\)" errors="\([0-9]*\)".*/\1 \2 \4 \3/p' "$xml")
+      skipped=$(grep -c 'result="skipped"' "$xml")
+      passed=$((passed + tests - failures - errors - disabled - skipped))
+      failed=$((failed + failures + errors))
+      # A program can fail after its cases passed (a sanitizer report at exit, a crash in teardown).
+      if [ "$status" != run ] && [ $((failures + errors)) -eq 0 ]; then failed=$((failed + 1)); fi
+    elif [ "$status" = run ]; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+    fi
+  done < <(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\1 \2/p' "$dir/ctest-results.xml")
+}
+
+for preset in gcc clang-asan mingw; do
+  dir=build/$preset
+  echo "=== $preset"
+  if ! { cmake --preset "$preset" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; false; }; } ||
+     ! cmake --build --preset "$preset" -j "$jobs"; then
+    echo "=== $preset: build failed"
+    failed=$((failed + 1))
+    continue
+  fi
+  rm -rf "$dir/test-results" "$dir/ctest-results.xml"
+  if [ "$preset" = mingw ] && [ ! -d "$dir/wineprefix" ]; then
+    WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all "$(command -v /usr/lib/wine/wine64 || command -v wine64)" \
+      wineboot -i >/dev/null 2>&1
+  fi
+  ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$dir/ctest-results.xml" | grep -Ev '^ +Start '
+  if [ -f "$dir/ctest-results.xml" ]; then
+    count_results "$dir"
+  else
+    failed=$((failed + 1))
+  fi
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
