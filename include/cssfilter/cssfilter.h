@@ -24,13 +24,13 @@ extern "C" {
 
 /* The filter description; 56 bytes, little-endian, no padding. */
 typedef struct FilterInfo {
-    uint32_t Size;        /* in: the caller's record size; out: the bytes filled (at most 56) */
-    uint32_t MinVersion;  /* lowest accepted style-data version: 900 */
-    uint32_t MaxVersion;  /* highest accepted style-data version: 1800 */
-    uint32_t Flags;       /* 1 */
-    uint32_t Reserved1;   /* 0 */
-    uint16_t Reserved2;   /* 0 */
-    uint16_t FormatCode;  /* 47 */
+    uint32_t Size;       /* in: the caller's record size; out: the bytes filled (at most 56) */
+    uint32_t MinVersion; /* lowest accepted style-data version: 900 */
+    uint32_t MaxVersion; /* highest accepted style-data version: 1800 */
+    uint32_t Flags;      /* 1 */
+    uint32_t Reserved1;  /* 0 */
+    uint16_t Reserved2;  /* 0 */
+    uint16_t FormatCode; /* 47 */
     uint8_t Reserved3[32];
 } FilterInfo;
 
@@ -45,7 +45,8 @@ enum FilterStatusCode {
     FILTER_STATUS_INVALID_STYLE_NAME = 11
 };
 
-/* Fills the caller's FilterInfo up to its Size (at most 56 bytes); nothing for a null pointer or a Size below 4. */
+/* Fills the caller's FilterInfo up to its Size (at most 56 bytes); nothing for a null pointer or a Size
+ * below 4. */
 CSSFILTER_API void GetFilterInfo(FilterInfo* info);
 
 /* Turns CSS text (UTF-8, or UTF-16 starting with a byte-order mark) into a block of style records, whose

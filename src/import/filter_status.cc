@@ -2,6 +2,8 @@
 
 namespace cssfilter {
 
-void ThrowStatus(std::int32_t code) { throw code; }
+void ThrowStatus(std::int32_t code) {
+    throw code;
+}
 
 }  // namespace cssfilter

@@ -15,9 +15,12 @@ enum class FilterStatus : std::uint16_t {
     InvalidStyleName = 11,
 };
 
-// Raises `code` as an exception whose payload is that plain integer; the guarded entry turns it into a status.
+// Raises `code` as an exception whose payload is that plain integer; the guarded entry turns it into a
+// status.
 [[noreturn]] void ThrowStatus(std::int32_t code);
 
-[[noreturn]] inline void ThrowStatus(FilterStatus status) { ThrowStatus(static_cast<std::int32_t>(status)); }
+[[noreturn]] inline void ThrowStatus(FilterStatus status) {
+    ThrowStatus(static_cast<std::int32_t>(status));
+}
 
 }  // namespace cssfilter

@@ -6,7 +6,7 @@ namespace {
 
 // Stands in for the import context until the import is built: it never reports work it has not done.
 class PendingImportContext {
-public:
+  public:
     PendingImportContext(void* /*cssText*/, void** /*resultBlock*/) {}
     void Run() { ThrowStatus(FilterStatus::ConversionFailed); }
 };
@@ -14,7 +14,7 @@ public:
 }  // namespace
 }  // namespace cssfilter
 
-extern "C" uint16_t QL_Import(void* /*reserved1*/, void* /*reserved2*/, const void* cssText, void** resultBlock,
-                              void* /*reserved5*/, void* /*reserved6*/) {
+extern "C" uint16_t QL_Import(void* /*reserved1*/, void* /*reserved2*/, const void* cssText,
+                              void** resultBlock, void* /*reserved5*/, void* /*reserved6*/) {
     return cssfilter::RunGuarded<cssfilter::PendingImportContext>(const_cast<void*>(cssText), resultBlock);
 }

@@ -23,7 +23,7 @@ struct Field {
 // A read-only view of `size` bytes. Offsets and widths are checked in 64-bit arithmetic, so no sum of 32-bit
 // fields read from host data can wrap around the check.
 class ConstByteView {
-public:
+  public:
     constexpr ConstByteView() = default;
     constexpr ConstByteView(const void* data, std::size_t size)
         : data_(static_cast<const unsigned char*>(data)), size_(size) {}
@@ -47,7 +47,8 @@ public:
         using Unsigned = std::make_unsigned_t<T>;
         Unsigned value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
-            value = static_cast<Unsigned>(value | static_cast<Unsigned>(Unsigned{data_[offset + i]} << (8 * i)));
+            value =
+                static_cast<Unsigned>(value | static_cast<Unsigned>(Unsigned{data_[offset + i]} << (8 * i)));
         }
         return static_cast<T>(value);
     }
@@ -57,21 +58,21 @@ public:
         return Read<typename F::Type>(base + F::offset);
     }
 
-protected:
+  protected:
     void Require(std::uint64_t offset, std::uint64_t width) const {
         if (!Contains(offset, width)) {
             throw std::out_of_range("byte view access out of range");
         }
     }
 
-private:
+  private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
 // A writable view: the same checks, plus little-endian stores.
 class ByteView : public ConstByteView {
-public:
+  public:
     constexpr ByteView() = default;
     constexpr ByteView(void* data, std::size_t size) : ConstByteView(data, size) {}
 

@@ -36,7 +36,9 @@ std::vector<unsigned char> ExpectedDescription() {
     return bytes;
 }
 
-TEST(GetFilterInfoTest, NullPointerIsIgnored) { GetFilterInfo(nullptr); }
+TEST(GetFilterInfoTest, NullPointerIsIgnored) {
+    GetFilterInfo(nullptr);
+}
 
 TEST(GetFilterInfoTest, SizesBelowFourLeaveTheRecordUntouched) {
     for (std::uint32_t size : {0u, 1u, 2u, 3u}) {
@@ -54,8 +56,8 @@ TEST(GetFilterInfoTest, WritesExactlyTheCallersSizeUpToFiftySix) {
         size_t written;
         std::uint32_t sizeReadBack;
     };
-    for (const Case c : {Case{4, 4, 4}, Case{10, 10, 10}, Case{23, 23, 23}, Case{55, 55, 55}, Case{56, 56, 56},
-                         Case{57, 56, 56}, Case{1000, 56, 56}, Case{0xFFFFFFFF, 56, 56}}) {
+    for (const Case c : {Case{4, 4, 4}, Case{10, 10, 10}, Case{23, 23, 23}, Case{55, 55, 55},
+                         Case{56, 56, 56}, Case{57, 56, 56}, Case{1000, 56, 56}, Case{0xFFFFFFFF, 56, 56}}) {
         CallerRecord record(c.size);
         GetFilterInfo(record.Info());
         EXPECT_EQ(record.U32(0), c.sizeReadBack) << "size " << c.size;

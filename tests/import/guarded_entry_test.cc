@@ -20,18 +20,23 @@ struct Log {
 };
 
 class TestContext {
-public:
-    TestContext(Log& log, Behaviour behaviour, std::int32_t code) : log_(log), behaviour_(behaviour), code_(code) {
+  public:
+    TestContext(Log& log, Behaviour behaviour, std::int32_t code)
+        : log_(log), behaviour_(behaviour), code_(code) {
         ++log_.constructed;
     }
     ~TestContext() { ++log_.destroyed; }
 
     void Run() {
         switch (behaviour_) {
-            case Behaviour::Succeed: return;
-            case Behaviour::RaiseStatus: ThrowStatus(code_);
-            case Behaviour::RaiseBadAlloc: throw std::bad_alloc();
-            case Behaviour::RaiseOther: throw std::runtime_error("other");
+            case Behaviour::Succeed:
+                return;
+            case Behaviour::RaiseStatus:
+                ThrowStatus(code_);
+            case Behaviour::RaiseBadAlloc:
+                throw std::bad_alloc();
+            case Behaviour::RaiseOther:
+                throw std::runtime_error("other");
             case Behaviour::RaiseLengthError: {
                 std::string text;
                 text.resize(text.max_size() + 1);
@@ -39,14 +44,14 @@ public:
         }
     }
 
-private:
+  private:
     Log& log_;
     Behaviour behaviour_;
     std::int32_t code_;
 };
 
 class ThrowingConstructorContext {
-public:
+  public:
     explicit ThrowingConstructorContext(Log& log) {
         ++log.constructed;
         ThrowStatus(FilterStatus::NoMemory);

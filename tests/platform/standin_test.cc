@@ -16,7 +16,7 @@ namespace {
 constexpr UINT Movable = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 class StandinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatformResetFaults();
         liveAtStart_ = PlatformLiveBlocks();
@@ -26,7 +26,7 @@ protected:
         EXPECT_EQ(PlatformLiveBlocks(), liveAtStart_) << "a test leaked a block";
     }
 
-private:
+  private:
     size_t liveAtStart_ = 0;
 };
 
@@ -118,7 +118,7 @@ TEST_F(StandinTest, NthCallOfTheChosenKindsFails) {
 }
 
 class StandinFileTest : public StandinTest {
-protected:
+  protected:
     void SetUp() override {
         StandinTest::SetUp();
         std::snprintf(path_, sizeof path_, "/tmp/cssfilter-standin-XXXXXX");

@@ -6,7 +6,9 @@
 
 namespace cssfilter::test {
 
-inline std::filesystem::path DataDir() { return CSSFILTER_TEST_DATA_DIR; }
+inline std::filesystem::path DataDir() {
+    return CSSFILTER_TEST_DATA_DIR;
+}
 
 // The corpus lives beside the repository and is absent from a user's clone; callers skip when this is empty.
 inline std::filesystem::path CorpusDir() {

@@ -58,7 +58,8 @@ bool FilterLibrary::Load(const std::string& path, std::string& error) {
     module_ = module;
     import = reinterpret_cast<QL_ImportFunction>(reinterpret_cast<void*>(ExportByOrdinal(module, 5)));
     exportStyles = reinterpret_cast<QL_ExportFunction>(reinterpret_cast<void*>(ExportByOrdinal(module, 6)));
-    getFilterInfo = reinterpret_cast<GetFilterInfoFunction>(reinterpret_cast<void*>(ExportByOrdinal(module, 7)));
+    getFilterInfo =
+        reinterpret_cast<GetFilterInfoFunction>(reinterpret_cast<void*>(ExportByOrdinal(module, 7)));
     if (import == nullptr || exportStyles == nullptr || getFilterInfo == nullptr) {
         error = "the filter library lacks one of its exports (ordinals 5, 6, 7)";
         return false;

@@ -8,7 +8,7 @@
 namespace cssfilter::host {
 
 class FilterLibrary {
-public:
+  public:
     FilterLibrary() = default;
     FilterLibrary(const FilterLibrary&) = delete;
     FilterLibrary& operator=(const FilterLibrary&) = delete;
@@ -22,7 +22,7 @@ public:
     QL_ImportFunction import = nullptr;
     QL_ExportFunction exportStyles = nullptr;
 
-private:
+  private:
     void* module_ = nullptr;
 };
 

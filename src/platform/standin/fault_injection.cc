@@ -31,11 +31,16 @@ bool Tick(unsigned long& countdown) {
 
 std::size_t CallIndex(PlatformCall call) {
     switch (call) {
-        case PlatformCallAlloc: return 0;
-        case PlatformCallResize: return 1;
-        case PlatformCallLock: return 2;
-        case PlatformCallTruncate: return 3;
-        default: return 4;
+        case PlatformCallAlloc:
+            return 0;
+        case PlatformCallResize:
+            return 1;
+        case PlatformCallLock:
+            return 2;
+        case PlatformCallTruncate:
+            return 3;
+        default:
+            return 4;
     }
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<unsigned char[]> ZeroedStorage(SIZE_T size) {
 // The block table is process-wide, as KERNEL32's heap is, and guarded for callers on several threads.
 // Handles are serial numbers dressed so that they can never be mistaken for (or used as) a data address.
 class Heap {
-public:
+  public:
     std::mutex mutex;
 
     HGLOBAL Add(Block block) {
@@ -41,11 +41,11 @@ public:
     size_t Count() const { return blocks_.size(); }
 
     size_t LockedCount() const {
-        return static_cast<size_t>(
-            std::count_if(blocks_.begin(), blocks_.end(), [](const auto& entry) { return entry.second.locks != 0; }));
+        return static_cast<size_t>(std::count_if(blocks_.begin(), blocks_.end(),
+                                                 [](const auto& entry) { return entry.second.locks != 0; }));
     }
 
-private:
+  private:
     static std::uintptr_t Key(HGLOBAL handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
     std::map<std::uintptr_t, Block> blocks_;

@@ -1,4 +1,5 @@
-// Linux stand-in for the KERNEL32 services the filter uses: movable global memory and writes to a file handle.
+// Linux stand-in for the KERNEL32 services the filter uses: movable global memory and writes to a file
+// handle.
 //
 // Contract (what the filter relies on, nothing more):
 // - GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n) gives an opaque handle of a zero-filled block of n bytes;
@@ -8,8 +9,8 @@
 // - GlobalLock counts locks and gives the data address; GlobalUnlock returns non-zero while locks remain.
 //   GlobalFree returns null on success and the handle on failure. GlobalSize reports the block's size.
 // - A file handle is a file descriptor converted to a pointer-sized integer; INVALID_HANDLE_VALUE is the
-//   all-ones handle. SetEndOfFile truncates at the descriptor's current offset; WriteFile writes at that offset
-//   and reports the bytes written.
+//   all-ones handle. SetEndOfFile truncates at the descriptor's current offset; WriteFile writes at that
+//   offset and reports the bytes written.
 #pragma once
 
 #include <stddef.h>
