@@ -1,0 +1,289 @@
+// The packed layout of one host style record, shared by both directions: the import writes records of this
+// layout, the export reads them from the host's style table.
+//
+// A record is a 274-byte fixed part, then the UTF-16 style name (`NameLength` bytes, zero unit included),
+// then, in imported records, the record's items. `RecordSize` counts all of it, so records follow one another
+// back to back. All fields are little-endian and packed: several sit at odd offsets.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vocabulary/byte_view.h"
+
+namespace cssfilter {
+
+// A run of bytes inside a packed layout (texts, reserved gaps), described like a `Field`.
+template <std::size_t Offset, std::size_t Width>
+struct ByteRange {
+    static constexpr std::size_t offset = Offset;
+    static constexpr std::size_t width = Width;
+    static constexpr std::size_t end = Offset + Width;
+};
+
+struct StyleRecord {
+    using RecordSize = Field<std::uint32_t, 0x00>;
+    using Kind = Field<std::uint16_t, 0x04>;
+    using Reserved06 = ByteRange<0x06, 2>;
+    using ParentIndex = Field<std::int16_t, 0x08>;
+    using FontSize = Field<std::int16_t, 0x0A>;
+    using Reserved0C = ByteRange<0x0C, 6>;
+    using FontWeight = Field<std::uint16_t, 0x12>;
+    using Italic = Field<std::uint8_t, 0x14>;
+    using Underline = Field<std::uint8_t, 0x15>;
+    using StrikeThrough = Field<std::uint8_t, 0x16>;
+    using Reserved17 = ByteRange<0x17, 5>;
+    using FontName = ByteRange<0x1C, 32>;
+    using Reserved3C = ByteRange<0x3C, 16>;
+    using FontNameW = ByteRange<0x4C, 32 * 2>;
+    using BaselineOffset = Field<std::int16_t, 0x8C>;
+    using TextColor = Field<std::uint32_t, 0x8E>;
+    using TextBackColor = Field<std::uint32_t, 0x92>;
+    using ParaFlags = Field<std::uint16_t, 0x96>;
+    using LeftIndent = Field<std::int16_t, 0x98>;
+    using RightIndent = Field<std::int16_t, 0x9A>;
+    using FirstLineIndent = Field<std::int16_t, 0x9C>;
+    using SpaceBefore = Field<std::int16_t, 0x9E>;
+    using SpaceAfter = Field<std::int16_t, 0xA0>;
+    using LineSpacing = Field<std::uint16_t, 0xA2>;
+    using FrameFlags = Field<std::uint16_t, 0xA4>;
+    using FrameLineWidth = Field<std::uint16_t, 0xA6>;
+    using FrameDistance = Field<std::uint16_t, 0xA8>;
+    using ReservedAA = ByteRange<0xAA, 42>;
+    using NumberingType = Field<std::uint16_t, 0xD4>;
+    using NumberingWordA = Field<std::uint16_t, 0xD6>;
+    using NumberingByte = Field<std::uint8_t, 0xD8>;
+    using NumberingWordB = Field<std::uint16_t, 0xD9>;
+    using NumberingWordC = Field<std::uint16_t, 0xDB>;
+    using NumberingWordD = Field<std::uint16_t, 0xDD>;
+    using NumberingWordE = Field<std::uint16_t, 0xDF>;
+    using ReservedE1 = ByteRange<0xE1, 1>;
+    using NumberingWordF = Field<std::uint16_t, 0xE2>;
+    using ReservedE4 = ByteRange<0xE4, 4>;
+    using BulletChar = Field<std::uint16_t, 0xE8>;
+    using ReservedEA = ByteRange<0xEA, 2>;
+    using FrameColor = Field<std::uint32_t, 0xEC>;
+    using ParaBackColor = Field<std::uint32_t, 0xF0>;
+    using ReservedF4 = ByteRange<0xF4, 2>;
+    using NameLength = Field<std::uint16_t, 0xF6>;
+    using CharMask = Field<std::uint32_t, 0xF8>;
+    using ParaMask = Field<std::uint32_t, 0xFC>;
+    using Reserved100 = ByteRange<0x100, 3>;
+    using CapsFlags = Field<std::uint8_t, 0x103>;
+    using Reserved104 = ByteRange<0x104, 12>;
+    using LetterSpacing = Field<std::int16_t, 0x110>;
+
+    // The name follows the fixed part directly.
+    static constexpr std::size_t FixedSize = 274;
+    static constexpr std::size_t NameOffset = FixedSize;
+    static constexpr std::size_t FontNameBytes = FontName::width;
+    static constexpr std::size_t FontNameWUnits = FontNameW::width / 2;
+};
+
+// Every field and gap of the fixed part in offset order, as (offset, width), so the compiler can check that
+// they tile the 274 bytes exactly: a mistyped offset or width leaves a gap or an overlap.
+namespace style_record_layout {
+
+struct Span {
+    std::size_t offset;
+    std::size_t width;
+};
+
+template <typename... F>
+constexpr std::array<Span, sizeof...(F)> Spans() {
+    return {Span{F::offset, F::width}...};
+}
+
+inline constexpr auto FixedPart =
+    Spans<StyleRecord::RecordSize, StyleRecord::Kind, StyleRecord::Reserved06, StyleRecord::ParentIndex,
+          StyleRecord::FontSize, StyleRecord::Reserved0C, StyleRecord::FontWeight, StyleRecord::Italic,
+          StyleRecord::Underline, StyleRecord::StrikeThrough, StyleRecord::Reserved17, StyleRecord::FontName,
+          StyleRecord::Reserved3C, StyleRecord::FontNameW, StyleRecord::BaselineOffset,
+          StyleRecord::TextColor, StyleRecord::TextBackColor, StyleRecord::ParaFlags, StyleRecord::LeftIndent,
+          StyleRecord::RightIndent, StyleRecord::FirstLineIndent, StyleRecord::SpaceBefore,
+          StyleRecord::SpaceAfter, StyleRecord::LineSpacing, StyleRecord::FrameFlags,
+          StyleRecord::FrameLineWidth, StyleRecord::FrameDistance, StyleRecord::ReservedAA,
+          StyleRecord::NumberingType, StyleRecord::NumberingWordA, StyleRecord::NumberingByte,
+          StyleRecord::NumberingWordB, StyleRecord::NumberingWordC, StyleRecord::NumberingWordD,
+          StyleRecord::NumberingWordE, StyleRecord::ReservedE1, StyleRecord::NumberingWordF,
+          StyleRecord::ReservedE4, StyleRecord::BulletChar, StyleRecord::ReservedEA, StyleRecord::FrameColor,
+          StyleRecord::ParaBackColor, StyleRecord::ReservedF4, StyleRecord::NameLength, StyleRecord::CharMask,
+          StyleRecord::ParaMask, StyleRecord::Reserved100, StyleRecord::CapsFlags, StyleRecord::Reserved104,
+          StyleRecord::LetterSpacing>();
+
+constexpr bool TilesExactly(std::size_t size) {
+    std::size_t next = 0;
+    for (const Span& span : FixedPart) {
+        if (span.offset != next) {
+            return false;
+        }
+        next = span.offset + span.width;
+    }
+    return next == size;
+}
+
+static_assert(TilesExactly(StyleRecord::FixedSize), "the fixed part must tile 274 bytes without gaps");
+
+}  // namespace style_record_layout
+
+// The documented offsets of the fields at odd or easily mistaken places.
+static_assert(StyleRecord::FontName::offset == 28 && StyleRecord::FontNameW::offset == 76);
+static_assert(StyleRecord::TextColor::offset == 142 && StyleRecord::ParaFlags::offset == 150);
+static_assert(StyleRecord::NumberingByte::offset == 216 && StyleRecord::NumberingWordB::offset == 217);
+static_assert(StyleRecord::NumberingWordE::offset == 223 && StyleRecord::NumberingWordF::offset == 226);
+static_assert(StyleRecord::NameLength::offset == 246 && StyleRecord::CapsFlags::offset == 259);
+static_assert(StyleRecord::LetterSpacing::end == StyleRecord::FixedSize);
+
+// The field values are the host's plain integers (a record can carry any kind or type), so the named values
+// are constants of the field's width rather than enumerations.
+namespace StyleKind {
+inline constexpr std::uint16_t None = 0;
+inline constexpr std::uint16_t Paragraph = 1;
+inline constexpr std::uint16_t Character = 2;
+}  // namespace StyleKind
+
+namespace CharMask {
+inline constexpr std::uint32_t FontName = 0x1;
+inline constexpr std::uint32_t FontSize = 0x2;
+inline constexpr std::uint32_t FontWeight = 0x4;
+inline constexpr std::uint32_t Italic = 0x8;
+inline constexpr std::uint32_t Underline = 0x10;
+inline constexpr std::uint32_t StrikeThrough = 0x20;
+inline constexpr std::uint32_t BaselineOffset = 0x40;
+inline constexpr std::uint32_t TextColor = 0x80;
+inline constexpr std::uint32_t TextBackColor = 0x100;
+inline constexpr std::uint32_t Caps = 0x800;
+inline constexpr std::uint32_t LetterSpacing = 0x1000;
+}  // namespace CharMask
+
+namespace ParaMask {
+inline constexpr std::uint32_t Alignment = 0x1;
+inline constexpr std::uint32_t LeftIndent = 0x2;
+inline constexpr std::uint32_t RightIndent = 0x4;
+inline constexpr std::uint32_t FirstLineIndent = 0x8;
+inline constexpr std::uint32_t SpaceBefore = 0x10;
+inline constexpr std::uint32_t SpaceAfter = 0x20;
+inline constexpr std::uint32_t LineSpacing = 0x40;
+inline constexpr std::uint32_t FrameFlags = 0x80;
+inline constexpr std::uint32_t FrameLineWidth = 0x100;
+inline constexpr std::uint32_t FrameDistance = 0x200;
+inline constexpr std::uint32_t NumberingType = 0x800;
+inline constexpr std::uint32_t NumberingWordA = 0x1000;
+inline constexpr std::uint32_t NumberingWordB = 0x2000;
+inline constexpr std::uint32_t NumberingWordD = 0x4000;
+inline constexpr std::uint32_t NumberingWordE = 0x8000;
+inline constexpr std::uint32_t BulletChar = 0x10000;
+inline constexpr std::uint32_t NumberingWordF = 0x20000;
+inline constexpr std::uint32_t NumberingByte = 0x40000;
+inline constexpr std::uint32_t NumberingWordC = 0x80000;
+inline constexpr std::uint32_t BreakFlags = 0x100000;
+inline constexpr std::uint32_t FrameColor = 0x200000;
+}  // namespace ParaMask
+
+namespace ParaFlags {
+inline constexpr std::uint16_t KeepTogether = 0x1;
+inline constexpr std::uint16_t KeepWithNext = 0x8;
+inline constexpr std::uint16_t PageBreakBefore = 0x10;
+inline constexpr std::uint16_t WidowOrphan2 = 0x20;
+inline constexpr std::uint16_t WidowOrphan3 = 0x40;
+inline constexpr std::uint16_t WidowOrphan4 = 0x80;
+inline constexpr std::uint16_t AlignmentMask = 0xC000;
+inline constexpr std::uint16_t AlignLeft = 0;
+inline constexpr std::uint16_t AlignRight = 0x4000;
+inline constexpr std::uint16_t AlignCenter = 0x8000;
+inline constexpr std::uint16_t AlignJustify = 0xC000;
+}  // namespace ParaFlags
+
+namespace FrameFlags {
+inline constexpr std::uint16_t Left = 0x1;
+inline constexpr std::uint16_t Right = 0x2;
+inline constexpr std::uint16_t Top = 0x4;
+inline constexpr std::uint16_t Bottom = 0x8;
+inline constexpr std::uint16_t SidesMask = 0xF;
+inline constexpr std::uint16_t SingleLine = 0x20;
+inline constexpr std::uint16_t DoubleLine = 0x40;
+inline constexpr std::uint16_t ColorSet = 0x200;
+}  // namespace FrameFlags
+
+namespace CapsFlags {
+inline constexpr std::uint8_t AllCaps = 0x10;
+inline constexpr std::uint8_t SmallCaps = 0x20;
+inline constexpr std::uint8_t PetiteCaps = 0x40;
+inline constexpr std::uint8_t Mask = 0x70;
+}  // namespace CapsFlags
+
+namespace NumberingType {
+inline constexpr std::uint16_t None = 1;
+inline constexpr std::uint16_t Bullet = 2;
+inline constexpr std::uint16_t Decimal = 3;
+inline constexpr std::uint16_t LowerAlpha = 4;
+inline constexpr std::uint16_t UpperAlpha = 5;
+inline constexpr std::uint16_t UpperRoman = 6;
+inline constexpr std::uint16_t LowerRoman = 7;
+}  // namespace NumberingType
+
+// Colour markers: no text colour, no background. The export also reads `TextBackColorCleared` in the text
+// background as none; it is what the inherited-attribute strip leaves there.
+inline constexpr std::uint32_t TextColorNotSet = 0x40000000;
+inline constexpr std::uint32_t BackColorNotSet = 0x50000000;
+inline constexpr std::uint32_t TextBackColorCleared = 0x80000000;
+
+// A read-only, bounds-checked view of one record. A default-constructed view is the null record.
+class ConstStyleRecordView {
+  public:
+    ConstStyleRecordView() = default;
+    // `bytes` are the record's bytes; throws std::out_of_range when they cannot hold the fixed part.
+    explicit ConstStyleRecordView(ConstByteView bytes);
+
+    // The record that starts at `offset` of `records`, when its fixed part and all its `RecordSize` bytes lie
+    // inside and `RecordSize` covers at least the fixed part; none otherwise.
+    static std::optional<ConstStyleRecordView> At(ConstByteView records, std::uint64_t offset);
+
+    bool IsNull() const { return bytes_.data() == nullptr; }
+    ConstByteView bytes() const { return bytes_; }
+
+    template <typename F>
+    typename F::Type Get() const {
+        return bytes_.Get<F>();
+    }
+
+    // The name's UTF-16 units up to the first zero unit within `NameLength` bytes (and within the view).
+    std::u16string Name() const;
+    // The 8-bit face name: the bytes up to the first zero byte, at most all 32.
+    std::string FontName() const;
+
+  private:
+    ConstByteView bytes_;
+};
+
+// A writable view of one record: the same reads, plus stores.
+class StyleRecordView : public ConstStyleRecordView {
+  public:
+    StyleRecordView() = default;
+    explicit StyleRecordView(ByteView bytes);
+
+    static std::optional<StyleRecordView> At(ByteView records, std::uint64_t offset);
+
+    ByteView bytes() const { return writable_; }
+
+    template <typename F>
+    void Set(typename F::Type value) const {
+        writable_.Set<F>(value);
+    }
+
+    // Stores `name` zero-padded into the 32-byte field; a longer name is cut at 32 bytes.
+    void SetFontName(std::string_view name) const;
+    // Stores `name` zero-padded into the 32-unit field; a longer name is cut at 32 units.
+    void SetFontNameW(std::u16string_view name) const;
+    // Zero-fills both face-name fields.
+    void ClearFontNames() const;
+
+  private:
+    ByteView writable_;
+};
+
+}  // namespace cssfilter
