@@ -1,0 +1,78 @@
+#include "stylesheet/declaration.h"
+
+#include <cstring>
+#include <utility>
+
+#include "vocabulary/text_helpers.h"
+
+namespace cssfilter {
+
+Declaration::Declaration(PropertyId property, const char* text) : property_(property), value_(text) {}
+
+Declaration::Declaration(const Declaration& other) : property_(PropertyId::NotFound) {
+    Assign(other.ToPair());
+}
+
+Declaration& Declaration::operator=(const Declaration& other) {
+    if (this != &other) {
+        Assign(other.ToPair());
+    }
+    return *this;
+}
+
+Declaration::~Declaration() = default;
+
+bool Declaration::Equals(const Declaration& other) const {
+    const PropertyValue pair = other.ToPair();
+    return static_cast<std::uint16_t>(pair.property) == static_cast<std::uint16_t>(property_) &&
+           pair.value == value_;
+}
+
+bool Declaration::ValueEquals(const char* text) const {
+    return std::strcmp(value_.c_str(), text) == 0;
+}
+
+PropertyValue Declaration::ToPair() const {
+    return PropertyValue{static_cast<std::int16_t>(property_), value_};
+}
+
+// A property without a name is shown by its number, which no property name can be mistaken for.
+std::string Declaration::ToText() const {
+    const char* name = GetPropertyName(property_);
+    std::string text = name != nullptr ? std::string(name) : std::to_string(static_cast<unsigned>(property_));
+    text += ": ";
+    text += value_;
+    return text;
+}
+
+void Declaration::Set(PropertyId property, const char* text) {
+    property_ = property;
+    value_ = text;
+}
+
+void Declaration::Assign(PropertyValue pair) {
+    Set(static_cast<PropertyId>(static_cast<std::uint16_t>(pair.property)), pair.value.c_str());
+}
+
+ColorDecl::~ColorDecl() = default;
+
+DisplayDecl::~DisplayDecl() = default;
+
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, const char* text) {
+    if (text == nullptr) {
+        return nullptr;
+    }
+    std::string value(text);
+    StripQuotes(value);
+    switch (property) {
+        case PropertyId::BackgroundColor:
+        case PropertyId::Color:
+            return std::make_shared<ColorDecl>(property, value.c_str());
+        case PropertyId::Display:
+            return std::make_shared<DisplayDecl>(property, value.c_str());
+        default:
+            return std::make_shared<Declaration>(property, value.c_str());
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,47 @@
+#include "stylesheet/ruleset.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace cssfilter {
+
+Ruleset::Ruleset(const SelectorList& selector_list, const DeclarationList& declaration_list)
+    : selectors(selector_list), declarations(declaration_list) {}
+
+bool Ruleset::Matches(const Selector* element) const {
+    if (element == nullptr) {
+        return false;
+    }
+    for (const std::shared_ptr<Selector>& selector : selectors) {
+        if (selector && selector->Matches(element)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Id 0 is the background shorthand, which a rule never holds.
+void Ruleset::AddDeclaration(PropertyId property, const char* text) {
+    if (static_cast<std::uint16_t>(property) == 0 || text == nullptr) {
+        return;
+    }
+    declarations.push_back(MakeDeclaration(property, text));
+}
+
+void Ruleset::AddDeclaration(std::shared_ptr<Declaration> declaration) {
+    if (declaration) {
+        declarations.push_back(std::move(declaration));
+    }
+}
+
+void Ruleset::AddSelector(std::shared_ptr<Selector> selector) {
+    if (selector) {
+        selectors.push_back(std::move(selector));
+    }
+}
+
+std::shared_ptr<Ruleset> MakeRuleset(const SelectorList& selectors, const DeclarationList& declarations) {
+    return std::make_shared<Ruleset>(selectors, declarations);
+}
+
+}  // namespace cssfilter

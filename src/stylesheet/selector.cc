@@ -1,0 +1,124 @@
+#include "stylesheet/selector.h"
+
+#include <utility>
+
+namespace cssfilter {
+
+namespace {
+
+bool SameText(const Selector& selector, const Selector* other) {
+    return other != nullptr && other->Text() == selector.Text();
+}
+
+SelectorList ChainOf(const SelectorList& ancestors, std::shared_ptr<Selector> subject) {
+    SelectorList chain = ancestors;
+    if (subject) {
+        chain.push_back(std::move(subject));
+    }
+    return chain;
+}
+
+}  // namespace
+
+Selector::~Selector() = default;
+
+SelectorKind Selector::Kind() const {
+    return SelectorKind::Selector;
+}
+
+SimpleSelector::SimpleSelector(std::string selector_name) : name(std::move(selector_name)) {}
+
+SimpleSelector::~SimpleSelector() = default;
+
+const std::string& SimpleSelector::Text() const {
+    return name;
+}
+
+bool SimpleSelector::Matches(const Selector* other) const {
+    return SameText(*this, other);
+}
+
+SelectorKind SimpleSelector::Kind() const {
+    return SelectorKind::Simple;
+}
+
+WildcardSelector::WildcardSelector() : SimpleSelector("*") {}
+
+WildcardSelector::~WildcardSelector() = default;
+
+SelectorKind WildcardSelector::Kind() const {
+    return SelectorKind::Wildcard;
+}
+
+DotSelector::DotSelector(std::string element, const std::string& class_name)
+    : SimpleSelector(element), text(std::move(element) + "." + class_name) {}
+
+DotSelector::~DotSelector() = default;
+
+const std::string& DotSelector::Text() const {
+    return text;
+}
+
+SelectorKind DotSelector::Kind() const {
+    return SelectorKind::Dot;
+}
+
+HashSelector::HashSelector(std::string element, const std::string& id)
+    : SimpleSelector(element), text(std::move(element) + "#" + id) {}
+
+HashSelector::~HashSelector() = default;
+
+const std::string& HashSelector::Text() const {
+    return text;
+}
+
+SelectorKind HashSelector::Kind() const {
+    return SelectorKind::Hash;
+}
+
+ContextualSelector::ContextualSelector(const SelectorList& ancestors, std::shared_ptr<Selector> subject)
+    : chain(ChainOf(ancestors, std::move(subject))) {}
+
+ContextualSelector::~ContextualSelector() = default;
+
+const std::string& ContextualSelector::Text() const {
+    return text;
+}
+
+// Only the subject counts; the ancestors are never looked at.
+bool ContextualSelector::Matches(const Selector* other) const {
+    if (other == nullptr) {
+        return false;
+    }
+    if (other->Text() == text) {
+        return true;
+    }
+    return !chain.empty() && other->Matches(chain.back().get());
+}
+
+SelectorKind ContextualSelector::Kind() const {
+    return SelectorKind::Contextual;
+}
+
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token) {
+    if (token == "*") {
+        return std::make_shared<WildcardSelector>();
+    }
+    if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
+        return std::make_shared<DotSelector>(token.substr(0, dot), token.substr(dot + 1));
+    }
+    if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
+        return std::make_shared<HashSelector>(token.substr(0, hash), token.substr(hash + 1));
+    }
+    return std::make_shared<SimpleSelector>(std::move(token));
+}
+
+std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,
+                                                             std::shared_ptr<Selector> subject) {
+    if (!subject) {
+        return nullptr;
+    }
+    return std::make_shared<ContextualSelector>(ancestors, std::move(subject));
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,56 @@
+#include "stylesheet/rule_index.h"
+
+namespace cssfilter {
+
+namespace {
+
+// The kinds whose Matches compares texts and nothing else.
+bool MatchesByText(const Selector& selector) {
+    switch (selector.Kind()) {
+        case SelectorKind::Simple:
+        case SelectorKind::Wildcard:
+        case SelectorKind::Dot:
+        case SelectorKind::Hash:
+            return true;
+        case SelectorKind::Selector:
+        case SelectorKind::Contextual:
+            return false;
+    }
+    return false;
+}
+
+// Positions arrive in ascending order, so a rule that lists a selector text twice is recorded once.
+void AppendOnce(std::vector<std::size_t>& positions, std::size_t position) {
+    if (positions.empty() || positions.back() != position) {
+        positions.push_back(position);
+    }
+}
+
+}  // namespace
+
+void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
+    for (const std::shared_ptr<Selector>& selector : rule.selectors) {
+        if (!selector) {
+            continue;
+        }
+        if (MatchesByText(*selector)) {
+            auto entry = by_text_.find(selector->Text());
+            if (entry == by_text_.end()) {
+                entry = by_text_.emplace(selector->Text(), std::vector<std::size_t>{}).first;
+            }
+            AppendOnce(entry->second, position);
+        } else {
+            AppendOnce(not_textual_, position);
+        }
+    }
+}
+
+std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
+    const auto entry = by_text_.find(text);
+    if (entry == by_text_.end()) {
+        return {};
+    }
+    return entry->second;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,52 @@
+// The rulesets of one conversion in the order added, and what applies to an element name: its matching
+// declarations in order, and its cascade (for each property the last matching declaration wins).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stylesheet/declaration.h"
+#include "stylesheet/declaration_map.h"
+#include "stylesheet/rule_index.h"
+#include "stylesheet/ruleset.h"
+
+namespace cssfilter {
+
+// An element name is a selector text: a rule applies to it when one of its selectors has exactly that text
+// (byte for byte, case-sensitive).
+class Stylesheet {
+  public:
+    Stylesheet();
+    Stylesheet(const Stylesheet&) = delete;
+    Stylesheet& operator=(const Stylesheet&) = delete;
+    virtual ~Stylesheet();
+
+    // Appends the rule; an empty pointer is ignored. Cached cascades are left as they are. The rule's
+    // selectors are indexed now and must not change afterwards.
+    void AddRuleset(std::shared_ptr<Ruleset> ruleset);
+
+    // The declarations of every rule that applies to `element`, rule by rule in order (the same objects).
+    DeclarationList DeclarationsFor(std::string_view element) const;
+
+    // The cascade of `element`, built on the first call for that name and then given again on every call,
+    // even when rules have been added since.
+    std::shared_ptr<const DeclarationMap> CascadeFor(std::string_view element);
+
+    // In the order added; never holds an empty pointer. Read it freely, but add only through AddRuleset,
+    // which keeps the index of selector texts.
+    std::vector<std::shared_ptr<Ruleset>> rules;
+
+  private:
+    // The rules that apply to `element`, in order.
+    std::vector<const Ruleset*> MatchingRules(std::string_view element) const;
+
+    std::map<std::string, std::shared_ptr<const DeclarationMap>, std::less<>> cache_;
+    RuleIndex index_;
+};
+
+}  // namespace cssfilter
