@@ -1,0 +1,159 @@
+#include "vocabulary/lengths.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+#include "vocabulary/char_class.h"
+#include "vocabulary/double_to_int.h"
+#include "vocabulary/text_helpers.h"
+
+namespace cssfilter {
+namespace {
+
+// The keyword's index in `FontSizeKeywords`, or -1. `lowered` is already lower case.
+int FontSizeKeywordSlot(std::string_view lowered) {
+    for (std::size_t k = 0; k < FontSizeKeywords.size(); ++k) {
+        if (FontSizeKeywords[k] == lowered) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+std::string LowerCopy(std::string_view text) {
+    std::string lowered(text);
+    ToLowerInPlace(lowered);
+    return lowered;
+}
+
+// A number text too long for a double: an integer part with a non-zero digit overflowed to infinity, any
+// other underflowed to zero. `text` holds only an optional '-', digits and '.'.
+double OutOfRangeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    bool overflow = false;
+    for (const char c : text) {
+        if (c == '.') {
+            break;
+        }
+        if (c >= '1' && c <= '9') {
+            overflow = true;
+            break;
+        }
+    }
+    const double magnitude = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+// The longest leading decimal number (optional '-', digits, optional '.', digits) of `text`, correctly
+// rounded and independent of the process locale; 0.0 when it holds no digit.
+double ReadNumber(std::string_view text) {
+    double number = 0.0;
+    const char* const first = text.data();
+    const auto [end, error] = std::from_chars(first, first + text.size(), number, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        return OutOfRangeNumber(std::string_view(first, static_cast<std::size_t>(end - first)));
+    }
+    return error == std::errc() ? number : 0.0;
+}
+
+LengthUnit UnitOf(std::string_view lowered) {
+    if (lowered == "%") {
+        return LengthUnit::Percent;
+    }
+    struct UnitName {
+        std::string_view text;
+        LengthUnit unit;
+    };
+    static constexpr UnitName kUnits[] = {
+        {"pt", LengthUnit::Pt}, {"px", LengthUnit::Px}, {"cm", LengthUnit::Cm}, {"mm", LengthUnit::Mm},
+        {"pc", LengthUnit::Pc}, {"in", LengthUnit::In}, {"em", LengthUnit::Em},
+    };
+    for (const UnitName& name : kUnits) {
+        if (name.text == lowered) {
+            return name.unit;
+        }
+    }
+    return LengthUnit::None;
+}
+
+LengthValue ParseFontSizeKeyword(const std::string& value) {
+    if (FontSizeKeywordSlot(LowerCopy(value)) < 0) {
+        return {};
+    }
+    return {0.0, LengthUnit::FontSizeKeyword, value};
+}
+
+}  // namespace
+
+bool IsNumberChar(char c) {
+    return IsAsciiDigit(c) || c == '.';
+}
+
+LengthValue ParseLength(const std::string& value) {
+    const std::string_view text(value);
+    std::size_t digits = 0;
+    while (digits < text.size() && !IsNumberChar(text[digits])) {
+        ++digits;
+    }
+    if (digits == text.size()) {
+        return ParseFontSizeKeyword(value);
+    }
+    const std::size_t start = (digits > 0 && text[digits - 1] == '-') ? digits - 1 : digits;
+    std::size_t end = digits + 1;
+    while (end < text.size() && IsNumberChar(text[end])) {
+        ++end;
+    }
+    LengthValue result;
+    result.number = ReadNumber(text.substr(start, end - start));
+    result.unit = UnitOf(LowerCopy(text.substr(end)));
+    return result;
+}
+
+std::int32_t ToTwips(double number, LengthUnit unit) {
+    // Multiply first, then divide: a pre-computed factor would round differently and change the truncated
+    // result (1.4px is 20 twips this way, 21 with the factor 15).
+    double twips = 0.0;
+    switch (unit) {
+        case LengthUnit::Pt:
+            twips = number * 20.0;
+            break;
+        case LengthUnit::Px:
+            twips = number * 1440.0 / 96.0;
+            break;
+        case LengthUnit::Cm:
+            twips = number * 144000.0 / 254.0;
+            break;
+        case LengthUnit::Mm:
+            twips = number * 14400.0 / 254.0;
+            break;
+        case LengthUnit::Pc:
+            twips = number * 240.0;
+            break;
+        case LengthUnit::In:
+            twips = number * 365760.0 / 254.0;
+            break;
+        case LengthUnit::FontSizeKeyword:
+            twips = std::pow(1.2, number) * -220.0;
+            break;
+        default:
+            return 0;
+    }
+    return TruncateToInt32(twips);
+}
+
+std::int16_t FontSizeKeywordIndex(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    const int slot = FontSizeKeywordSlot(LowerCopy(text));
+    return static_cast<std::int16_t>(slot < 0 ? 0 : slot - 3);
+}
+
+double TwipsToUnits(std::int32_t twips, double unitsPerInch) {
+    return static_cast<double>(twips) * unitsPerInch / 1440.0;
+}
+
+}  // namespace cssfilter
