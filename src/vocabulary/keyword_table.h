@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace cssfilter {
 
@@ -192,6 +193,9 @@ struct KeywordEntry {
     const char* Text;
     std::int32_t Id;  // the KeywordId
 };
+
+// All rows, in storage order (which is not the order of the ids).
+std::span<const KeywordEntry> AllKeywordEntries();
 
 // The row whose text equals the first `length` bytes of `text` exactly, or null.
 // Only those bytes are read; `text` may be null when `length` is 0.

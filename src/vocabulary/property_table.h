@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace cssfilter {
@@ -124,6 +125,9 @@ struct PropertyEntry {
     const char* InitialValue;  // never null; empty when the property has none
     std::int32_t Inherited;    // 0 or 1
 };
+
+// All rows, in storage order (which is not the order of the ids).
+std::span<const PropertyEntry> AllPropertyEntries();
 
 // The row whose name equals the first `length` bytes of `text` exactly (no case folding), or null.
 // Only those bytes are read; `text` may be null when `length` is 0.

@@ -1,0 +1,132 @@
+#include "vocabulary/text_helpers.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vocabulary/char_class.h"
+
+namespace cssfilter {
+namespace {
+
+template <typename Char>
+bool IsQuote(Char c) {
+    return c == Char{0x22} || c == Char{0x27};
+}
+
+template <typename Text>
+void StripOnePairOfQuotes(Text& text) {
+    if (text.empty() || !IsQuote(text.front()) || !IsQuote(text.back())) {
+        return;
+    }
+    if (text.size() == 1) {
+        text.clear();
+        return;
+    }
+    text.pop_back();
+    text.erase(0, 1);
+}
+
+}  // namespace
+
+void StripQuotes(std::string& text) {
+    StripOnePairOfQuotes(text);
+}
+
+void StripQuotes(std::u16string& text) {
+    StripOnePairOfQuotes(text);
+}
+
+void Tokenizer::Split(std::vector<std::string>& out) const {
+    std::size_t start = text.find_first_not_of(delimiters);
+    while (start != std::string::npos) {
+        const std::size_t end = text.find_first_of(delimiters, start);
+        if (end == std::string::npos) {
+            out.push_back(text.substr(start));
+            return;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(delimiters, end);
+    }
+}
+
+void TrimLeft(std::string& text) {
+    const auto first_kept = std::find_if_not(text.begin(), text.end(), IsCssSpace);
+    text.erase(text.begin(), first_kept);
+}
+
+void TrimRight(std::string& text) {
+    const auto last_kept = std::find_if_not(text.rbegin(), text.rend(), IsCssSpace);
+    text.erase(last_kept.base(), text.end());
+}
+
+// One pass that writes over the text as it reads (the write position never passes the read position). A
+// "rgb" prefix is taken only when some character follows it; the "a" and "(" that may follow are copied as
+// part of the prefix, and the character after them is then handled like any other.
+void CompactColorFunctions(std::string& text) {
+    constexpr std::string_view Prefix = "rgb";
+    const std::size_t length = text.size();
+    std::size_t read = 0;
+    std::size_t write = 0;
+    bool inside_function = false;
+    const auto copy = [&] { text[write++] = text[read++]; };
+    while (read < length) {
+        if (std::string_view(text).substr(read, Prefix.size()) == Prefix && length - read > Prefix.size()) {
+            for (std::size_t i = 0; i < Prefix.size(); ++i) {
+                copy();
+            }
+            if (text[read] == 'a') {
+                copy();
+                if (read == length) {
+                    break;
+                }
+            }
+            if (text[read] == '(') {
+                copy();
+                inside_function = true;
+                if (read == length) {
+                    break;
+                }
+            }
+        }
+        const char c = text[read];
+        if (inside_function && c == ' ') {
+            ++read;
+            continue;
+        }
+        if (inside_function && c == ')') {
+            inside_function = false;
+        }
+        copy();
+    }
+    text.resize(write);
+}
+
+std::vector<std::string> SplitWords(std::string value) {
+    StripQuotes(value);
+    CompactColorFunctions(value);
+    value.push_back(' ');
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    std::size_t blank = value.find(' ', start);
+    while (blank != std::string::npos) {
+        words.push_back(value.substr(start, blank - start));
+        start = blank + 1;
+        while (start < value.size() && IsCssSpace(value[start])) {
+            ++start;
+        }
+        if (start >= value.size()) {
+            break;
+        }
+        blank = value.find(' ', start);
+    }
+    return words;
+}
+
+void ToLowerInPlace(std::string& text) {
+    std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
+}
+
+}  // namespace cssfilter
