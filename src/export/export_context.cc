@@ -1,0 +1,137 @@
+#include "export/export_context.h"
+
+#include <cstring>
+#include <limits>
+
+#include "export/file_wrappers.h"
+#include "import/filter_status.h"
+
+namespace cssfilter {
+
+namespace {
+
+constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// The count goes back to the host as 32 bits, and the memory block needs one byte more than the text.
+constexpr std::uint64_t MaxOutputBytes = std::numeric_limits<std::uint32_t>::max() - 1;
+
+bool HeaderAccepted(std::uint16_t version, std::uint16_t sectionCount, std::uint32_t sectionOffset) {
+    return version >= StyleDataHeader::MinVersion && version <= StyleDataHeader::MaxVersion &&
+           sectionCount != 0 && sectionOffset >= StyleDataHeader::Size;
+}
+
+}  // namespace
+
+ExportContext::ExportContext(HGLOBAL styleDataHandle, HANDLE outputFileHandle, HGLOBAL* outputBlockPlace,
+                             void* reserved, std::uint32_t* bytesWrittenPlace)
+    : styleData(styleDataHandle),
+      outputFile(outputFileHandle),
+      outputBlock(outputBlockPlace),
+      reserved4(reserved),
+      bytesWritten(bytesWrittenPlace) {}
+
+ExportContext::~ExportContext() {
+    if (source != nullptr) {
+        GlobalUnlock(styleData);
+    }
+    if (block != nullptr) {
+        if (blockData != nullptr) {
+            GlobalUnlock(block);
+        }
+        GlobalFree(block);
+    }
+}
+
+void ExportContext::Open() {
+    if (styleData == nullptr) {
+        ThrowStatus(FilterStatus::InvalidInput);
+    }
+    source = static_cast<const unsigned char*>(GlobalLock(styleData));
+    if (source == nullptr) {
+        ThrowStatus(FilterStatus::InvalidInput);
+    }
+    // Only what the platform reports for the handle is ever read; a block too small for its header is
+    // malformed.
+    sourceSize = GlobalSize(styleData);
+    if (sourceSize < header.size()) {
+        ThrowStatus(FilterStatus::InvalidInput);
+    }
+    std::memcpy(header.data(), source, header.size());
+    const ConstByteView fields(header.data(), header.size());
+    const std::uint16_t version = fields.Get<StyleDataHeader::Version>();
+    if (!HeaderAccepted(version, fields.Get<StyleDataHeader::SectionCount>(),
+                        fields.Get<StyleDataHeader::SectionOffset>())) {
+        // A version beyond the accepted range wins over every other fault of the header.
+        ThrowStatus(version > StyleDataHeader::MaxVersion ? FilterStatus::UnsupportedVersion
+                                                          : FilterStatus::InvalidInput);
+    }
+    PrepareOutput();
+}
+
+void ExportContext::PrepareOutput() {
+    // Without a place for the count the host could not use a completed export; refuse it before the file is
+    // truncated or a block is made, as a missing place for the block handle is refused.
+    if (bytesWritten == nullptr) {
+        ThrowStatus(FilterStatus::OutputError);
+    }
+    if (!MemoryMode()) {
+        if (FileSetEnd(outputFile) == 0) {
+            ThrowStatus(FilterStatus::OutputError);
+        }
+        return;
+    }
+    if (outputBlock == nullptr) {
+        ThrowStatus(FilterStatus::OutputError);
+    }
+    block = GlobalAlloc(MovableZeroed, 1);
+    if (block == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+}
+
+void ExportContext::Flush() {
+    if (bufferedBytes == 0) {
+        return;
+    }
+    HandOn(buffer.data(), bufferedBytes);
+    bufferedBytes = 0;
+}
+
+void ExportContext::HandOn(const char* data, std::uint32_t count) {
+    if (std::uint64_t{totalBytes} + count > MaxOutputBytes) {
+        ThrowStatus(FilterStatus::OutputError);
+    }
+    if (MemoryMode()) {
+        AppendToBlock(data, count);
+    } else {
+        WriteToFile(data, count);
+    }
+    totalBytes += count;
+}
+
+void ExportContext::WriteToFile(const char* data, std::uint32_t count) {
+    DWORD written = 0;
+    if (FileWrite(outputFile, data, count, &written) == 0 || written != count) {
+        ThrowStatus(FilterStatus::OutputError);
+    }
+}
+
+void ExportContext::AppendToBlock(const char* data, std::uint32_t count) {
+    // The growth is zero-filled, so the byte behind the text stays zero. A failed resize leaves the old block
+    // with the context, which frees it.
+    const SIZE_T size = SIZE_T{totalBytes} + count + 1;
+    HGLOBAL grown = GlobalReAlloc(block, size, MovableZeroed);
+    if (grown == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    block = grown;
+    blockData = static_cast<unsigned char*>(GlobalLock(block));
+    if (blockData == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    std::memcpy(blockData + totalBytes, data, count);
+    GlobalUnlock(block);
+    blockData = nullptr;
+}
+
+}  // namespace cssfilter
