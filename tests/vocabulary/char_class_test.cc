@@ -1,0 +1,108 @@
+#include "vocabulary/char_class.h"
+
+#include <cctype>
+#include <clocale>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "vocabulary/text_helpers.h"
+
+namespace cssfilter {
+namespace {
+
+// Each byte value as a char, the way text holds it whatever the signedness of char.
+char AsChar(int byte) {
+    return static_cast<char>(static_cast<unsigned char>(byte));
+}
+
+// The classes of the classic "C" locale, against which every helper is checked byte by byte.
+struct ClassicClasses {
+    bool space[256];
+    bool alpha[256];
+    bool upper[256];
+    bool lower[256];
+    bool digit[256];
+    bool xdigit[256];
+    bool alnum[256];
+    int to_lower[256];
+    int to_upper[256];
+};
+
+ClassicClasses ClassesOfTheClassicLocale() {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    ClassicClasses classes{};
+    for (int byte = 0; byte < 256; ++byte) {
+        classes.space[byte] = std::isspace(byte) != 0;
+        classes.alpha[byte] = std::isalpha(byte) != 0;
+        classes.upper[byte] = std::isupper(byte) != 0;
+        classes.lower[byte] = std::islower(byte) != 0;
+        classes.digit[byte] = std::isdigit(byte) != 0;
+        classes.xdigit[byte] = std::isxdigit(byte) != 0;
+        classes.alnum[byte] = std::isalnum(byte) != 0;
+        classes.to_lower[byte] = std::tolower(byte);
+        classes.to_upper[byte] = std::toupper(byte);
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+    return classes;
+}
+
+void ExpectClassicClasses(const ClassicClasses& classic) {
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const char c = AsChar(byte);
+        EXPECT_EQ(IsCssSpace(c), classic.space[byte]);
+        EXPECT_EQ(IsAsciiAlpha(c), classic.alpha[byte]);
+        EXPECT_EQ(IsAsciiUpper(c), classic.upper[byte]);
+        EXPECT_EQ(IsAsciiLower(c), classic.lower[byte]);
+        EXPECT_EQ(IsAsciiDigit(c), classic.digit[byte]);
+        EXPECT_EQ(IsAsciiHexDigit(c), classic.xdigit[byte]);
+        EXPECT_EQ(IsAsciiAlnum(c), classic.alnum[byte]);
+        EXPECT_EQ(ByteOf(ToLowerAscii(c)), classic.to_lower[byte]);
+        EXPECT_EQ(ByteOf(ToUpperAscii(c)), classic.to_upper[byte]);
+
+        std::string one(1, c);
+        ToLowerInPlace(one);
+        EXPECT_EQ(ByteOf(one[0]), classic.to_lower[byte]);
+        std::string padded = std::string("a") + c + "a";
+        TrimLeft(padded);
+        TrimRight(padded);
+        EXPECT_EQ(padded.size(), 3u) << "white space inside a text is kept";
+        for (void (*trim)(std::string&) : {&TrimLeft, &TrimRight}) {
+            std::string alone(1, c);
+            trim(alone);
+            EXPECT_EQ(alone.empty(), classic.space[byte]);
+        }
+    }
+}
+
+TEST(CharClassTest, EveryByteIsClassedAsInTheClassicLocale) {
+    const ClassicClasses classic = ClassesOfTheClassicLocale();
+    EXPECT_TRUE(classic.space[0x0B]);
+    EXPECT_FALSE(classic.alpha[0xC4]);
+    ExpectClassicClasses(classic);
+}
+
+// A process locale with letters above 0x7F must change nothing.
+TEST(CharClassTest, TheProcessLocaleChangesNoClass) {
+    const ClassicClasses classic = ClassesOfTheClassicLocale();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.ISO-8859-1", "en_US.ISO-8859-1", "German_Germany.1252", ".1252",
+                             "de_DE.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        GTEST_SKIP() << "no locale other than \"C\" is installed";
+    }
+    SCOPED_TRACE(chosen);
+    ExpectClassicClasses(classic);
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
+}  // namespace cssfilter
