@@ -1,0 +1,328 @@
+#include "stylesheet/stylesheet.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/stylesheet_dump.h"
+#include "vocabulary/property_table.h"
+
+namespace cssfilter {
+namespace {
+
+using Pairs = std::vector<std::pair<PropertyId, const char*>>;
+
+std::shared_ptr<Ruleset> Rule(std::initializer_list<const char*> tokens, const Pairs& pairs) {
+    SelectorList selectors;
+    for (const char* token : tokens) {
+        selectors.push_back(CreateSimpleSelector(token));
+    }
+    DeclarationList declarations;
+    for (const auto& [property, value] : pairs) {
+        declarations.push_back(MakeDeclaration(property, value));
+    }
+    return MakeRuleset(selectors, declarations);
+}
+
+class StylesheetTest : public ::testing::Test {
+  protected:
+    std::string Declarations(const char* element) const {
+        return test::DumpDeclarations(sheet_.DeclarationsFor(element));
+    }
+    std::string Cascade(const char* element) { return test::DumpCascade(*sheet_.CascadeFor(element)); }
+
+    Stylesheet sheet_;
+};
+
+TEST_F(StylesheetTest, NameNoRuleListsHasNothing) {
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "red"}}));
+    for (const char* name : {"h2", "H1", "h1.note", "", "*"}) {
+        SCOPED_TRACE(name);
+        const auto map = sheet_.CascadeFor(name);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->element, name);
+        EXPECT_TRUE(map->values.empty());
+        for (int id = 0; id < PropertyCount; ++id) {
+            EXPECT_EQ(map->Value(static_cast<PropertyId>(id)), "");
+        }
+        EXPECT_EQ(map->Value(PropertyId::NotFound), "");
+        EXPECT_TRUE(sheet_.DeclarationsFor(name).empty());
+    }
+}
+
+TEST_F(StylesheetTest, EmptySheetAnswersEmpty) {
+    EXPECT_TRUE(sheet_.DeclarationsFor("h1").empty());
+    EXPECT_TRUE(sheet_.CascadeFor("h1")->values.empty());
+}
+
+TEST_F(StylesheetTest, LastDeclarationWinsAndAllAreListedInOrder) {
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "red"}, {PropertyId::Display, "block"}}));
+    sheet_.AddRuleset(Rule({"p"}, {{PropertyId::Color, "green"}}));
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "blue"}}));
+    EXPECT_EQ(Cascade("h1"), "h1 {\n  color: blue\n  display: block\n}\n");
+    EXPECT_EQ(Declarations("h1"), "color: red\ndisplay: block\ncolor: blue\n");
+    EXPECT_EQ(sheet_.CascadeFor("h1")->Value(PropertyId::Color), "blue");
+}
+
+TEST_F(StylesheetTest, DeclarationsAreTheRulesOwnObjects) {
+    const auto first = Rule({"h1"}, {{PropertyId::Color, "red"}});
+    const auto second = Rule({"h1", "h2"}, {{PropertyId::Width, "1px"}});
+    sheet_.AddRuleset(first);
+    sheet_.AddRuleset(second);
+    const DeclarationList found = sheet_.DeclarationsFor("h1");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], first->declarations[0]);
+    EXPECT_EQ(found[1], second->declarations[0]);
+}
+
+TEST_F(StylesheetTest, GroupedSelectorsShareARuleAndLaterRulesOverride) {
+    sheet_.AddRuleset(Rule({"h1", "h2"}, {{PropertyId::Color, "red"}}));
+    sheet_.AddRuleset(Rule({"h2"}, {{PropertyId::Color, "blue"}}));
+    EXPECT_EQ(sheet_.CascadeFor("h1")->Value(PropertyId::Color), "red");
+    EXPECT_EQ(sheet_.CascadeFor("h2")->Value(PropertyId::Color), "blue");
+}
+
+TEST_F(StylesheetTest, NoInheritanceBetweenNames) {
+    sheet_.AddRuleset(Rule({"*"}, {{PropertyId::Color, "red"}}));
+    sheet_.AddRuleset(Rule({"p"}, {{PropertyId::Width, "1px"}}));
+    sheet_.AddRuleset(Rule({"p.note"}, {{PropertyId::Display, "block"}}));
+    EXPECT_EQ(Cascade("p.note"), "p.note {\n  display: block\n}\n");
+    EXPECT_EQ(Cascade("*"), "* {\n  color: red\n}\n");
+}
+
+TEST_F(StylesheetTest, RuleListingANameTwiceCountsOnce) {
+    const auto h1 = CreateSimpleSelector("h1");
+    sheet_.AddRuleset(MakeRuleset({h1, CreateSimpleSelector("h2"), h1, CreateSimpleSelector("h1")},
+                                  {MakeDeclaration(PropertyId::Color, "red")}));
+    EXPECT_EQ(Declarations("h1"), "color: red\n");
+    EXPECT_EQ(Declarations("h2"), "color: red\n");
+}
+
+TEST_F(StylesheetTest, CascadeIsCachedPerExactName) {
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "red"}}));
+    sheet_.AddRuleset(Rule({"H1"}, {{PropertyId::Color, "blue"}}));
+    const auto lower = sheet_.CascadeFor("h1");
+    EXPECT_EQ(sheet_.CascadeFor("h1"), lower);
+    const auto upper = sheet_.CascadeFor("H1");
+    EXPECT_NE(upper, lower);
+    EXPECT_EQ(upper->element, "H1");
+    EXPECT_EQ(upper->Value(PropertyId::Color), "blue");
+    EXPECT_EQ(lower->Value(PropertyId::Color), "red");
+}
+
+TEST_F(StylesheetTest, RulesAddedAfterACascadeReachOnlyNewQueries) {
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "red"}}));
+    const auto before = sheet_.CascadeFor("h1");
+    sheet_.AddRuleset(Rule({"h1", "h2"}, {{PropertyId::Color, "blue"}, {PropertyId::Width, "1px"}}));
+    const auto after = sheet_.CascadeFor("h1");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(test::DumpCascade(*after), "h1 {\n  color: red\n}\n");
+    EXPECT_EQ(Declarations("h1"), "color: red\ncolor: blue\nwidth: 1px\n");
+    EXPECT_EQ(Cascade("h2"), "h2 {\n  color: blue\n  width: 1px\n}\n");
+}
+
+TEST_F(StylesheetTest, EmptyRulesetIsIgnored) {
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Color, "red"}}));
+    sheet_.AddRuleset(nullptr);
+    ASSERT_EQ(sheet_.rules.size(), 1u);
+    EXPECT_NE(sheet_.rules[0], nullptr);
+    sheet_.AddRuleset(Rule({"h1"}, {{PropertyId::Width, "1px"}}));
+    EXPECT_EQ(Declarations("h1"), "color: red\nwidth: 1px\n");
+}
+
+TEST_F(StylesheetTest, EmptyDeclarationEntriesArePassedOver) {
+    sheet_.AddRuleset(MakeRuleset({CreateSimpleSelector("h1")},
+                                  {nullptr, MakeDeclaration(PropertyId::Color, "red"), nullptr}));
+    EXPECT_EQ(Declarations("h1"), "color: red\n");
+    EXPECT_EQ(Cascade("h1"), "h1 {\n  color: red\n}\n");
+}
+
+TEST_F(StylesheetTest, ContextualSelectorsAreAskedInSheetOrder) {
+    const auto contextual =
+        CreateContextualSelector({CreateSimpleSelector("div")}, CreateSimpleSelector("p"));
+    sheet_.AddRuleset(Rule({"p"}, {{PropertyId::Color, "red"}}));
+    sheet_.AddRuleset(MakeRuleset({contextual}, {MakeDeclaration(PropertyId::Color, "green")}));
+    sheet_.AddRuleset(
+        MakeRuleset({contextual, CreateSimpleSelector("p")}, {MakeDeclaration(PropertyId::Width, "1px")}));
+    sheet_.AddRuleset(Rule({"p", "div"}, {{PropertyId::Color, "blue"}}));
+    EXPECT_EQ(Declarations("p"), "color: red\ncolor: green\nwidth: 1px\ncolor: blue\n");
+    EXPECT_EQ(Declarations("div"), "color: blue\n");
+    // A contextual selector's own text is empty, so it applies to the empty name too.
+    EXPECT_EQ(Declarations(""), "color: green\nwidth: 1px\n");
+}
+
+TEST_F(StylesheetTest, DumpShowsRulesInOrder) {
+    sheet_.AddRuleset(Rule({"h1", ""}, {{PropertyId::Color, "red"}, {PropertyId::FontFamily, "'Arial'"}}));
+    sheet_.AddRuleset(MakeRuleset(
+        {nullptr, CreateContextualSelector({CreateSimpleSelector("div")}, CreateSimpleSelector("p"))}, {}));
+    EXPECT_EQ(test::DumpStylesheet(sheet_),
+              "h1, \"\" {\n  color: red\n  font-family: Arial\n}\n"
+              "(null), (contextual div p) {\n}\n");
+}
+
+TEST(DeclarationMapTest, GetDeclarationGivesAFreshPlainDeclaration) {
+    DeclarationMap map("h1");
+    map.values[static_cast<std::int16_t>(PropertyId::Color)] = "red";
+    map.values[-1] = "odd";
+
+    const auto color = map.GetDeclaration(PropertyId::Color);
+    EXPECT_EQ(typeid(*color), typeid(Declaration));
+    EXPECT_EQ(color->Property(), PropertyId::Color);
+    EXPECT_EQ(color->Value(), "red");
+    EXPECT_NE(map.GetDeclaration(PropertyId::Color), color);
+
+    const auto missing = map.GetDeclaration(PropertyId::Width);
+    EXPECT_EQ(missing->Property(), static_cast<PropertyId>(0));
+    EXPECT_EQ(missing->Value(), "");
+
+    EXPECT_EQ(map.Value(PropertyId::NotFound), "odd");
+    EXPECT_EQ(map.Value(PropertyId::Width), "");
+}
+
+// The queries answered the plain way: every rule asked with a probe named after the element.
+DeclarationList WalkDeclarations(const std::vector<std::shared_ptr<Ruleset>>& rules,
+                                 const std::string& element) {
+    const SimpleSelector probe(element);
+    DeclarationList found;
+    for (const std::shared_ptr<Ruleset>& rule : rules) {
+        if (!rule->Matches(&probe)) {
+            continue;
+        }
+        for (const std::shared_ptr<Declaration>& declaration : rule->declarations) {
+            if (declaration) {
+                found.push_back(declaration);
+            }
+        }
+    }
+    return found;
+}
+
+std::map<std::int16_t, std::string> WalkCascade(const std::vector<std::shared_ptr<Ruleset>>& rules,
+                                                const std::string& element) {
+    std::map<std::int16_t, std::string> values;
+    for (const std::shared_ptr<Declaration>& declaration : WalkDeclarations(rules, element)) {
+        PropertyValue pair = declaration->ToPair();
+        values[pair.property] = pair.value;
+    }
+    return values;
+}
+
+// Fixed-seed generator of sheets with shared and repeated selector texts, case variants, empty entries,
+// contextual selectors and declaration lists shared between consecutive rules, as the parser leaves them.
+class SheetGenerator {
+  public:
+    SheetGenerator() {
+        names_ = {"h1",     "H1", "h2",   "p",     "P",   "p.note", "P.note",
+                  "p.NOTE", "*",  "#top", "div p", "a#b", "",       "."};
+        for (int i = 0; i < 150; ++i) {
+            names_.push_back("n" + std::to_string(i));
+        }
+    }
+
+    std::uint32_t Below(std::uint32_t bound) { return static_cast<std::uint32_t>(engine_() % bound); }
+    bool OneIn(std::uint32_t n) { return Below(n) == 0; }
+
+    const std::string& Name() {
+        // Half the picks come from the few names at the front, so those are listed by many rules.
+        return OneIn(2) ? names_[Below(14)] : names_[Below(static_cast<std::uint32_t>(names_.size()))];
+    }
+    std::string QueryName() { return OneIn(20) ? "absent" : Name(); }
+
+    std::shared_ptr<Ruleset> NextRule() {
+        SelectorList selectors;
+        const std::uint32_t count = Below(5);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (OneIn(20)) {
+                selectors.push_back(nullptr);
+            } else if (OneIn(30)) {
+                selectors.push_back(
+                    CreateContextualSelector({CreateSimpleSelector(Name())}, CreateSimpleSelector(Name())));
+            } else if (!selectors.empty() && selectors.back() && OneIn(8)) {
+                selectors.push_back(selectors.back());
+            } else {
+                selectors.push_back(CreateSimpleSelector(Name()));
+            }
+        }
+        if (!OneIn(5)) {
+            declarations_.clear();
+            const std::uint32_t declaration_count = Below(5);
+            for (std::uint32_t i = 0; i < declaration_count; ++i) {
+                if (OneIn(40)) {
+                    declarations_.push_back(nullptr);
+                    continue;
+                }
+                const PropertyId property = kProperties[Below(std::size(kProperties))];
+                const std::string value = "v" + std::to_string(Below(1000));
+                declarations_.push_back(MakeDeclaration(property, value.c_str()));
+            }
+        }
+        return MakeRuleset(selectors, declarations_);
+    }
+
+  private:
+    static constexpr PropertyId kProperties[] = {PropertyId::Color,    PropertyId::BackgroundColor,
+                                                 PropertyId::Display,  PropertyId::MarginLeft,
+                                                 PropertyId::FontSize, PropertyId::NotFound};
+
+    std::mt19937 engine_{20240611u};
+    std::vector<std::string> names_;
+    DeclarationList declarations_;
+};
+
+struct FrozenCascade {
+    std::shared_ptr<const DeclarationMap> map;
+    std::map<std::int16_t, std::string> values;
+};
+
+void ExpectSameDeclarations(const DeclarationList& indexed, const DeclarationList& walked) {
+    ASSERT_EQ(indexed.size(), walked.size());
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+        ASSERT_EQ(indexed[i], walked[i]) << "declaration " << i;
+    }
+}
+
+TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions) {
+    SheetGenerator generator;
+    Stylesheet sheet;
+    std::map<std::string, FrozenCascade> cascades;
+
+    auto check = [&](const std::string& name) {
+        SCOPED_TRACE("name \"" + name + "\" after " + std::to_string(sheet.rules.size()) + " rules");
+        ExpectSameDeclarations(sheet.DeclarationsFor(name), WalkDeclarations(sheet.rules, name));
+        const auto map = sheet.CascadeFor(name);
+        const auto frozen = cascades.find(name);
+        if (frozen == cascades.end()) {
+            EXPECT_EQ(map->element, name);
+            EXPECT_EQ(map->values, WalkCascade(sheet.rules, name));
+            cascades.emplace(name, FrozenCascade{map, map->values});
+        } else {
+            // A cached cascade stays the very map it was, whatever was added since.
+            EXPECT_EQ(map, frozen->second.map);
+            EXPECT_EQ(map->values, frozen->second.values);
+        }
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        sheet.AddRuleset(generator.OneIn(100) ? nullptr : generator.NextRule());
+        if (generator.OneIn(3)) {
+            check(generator.QueryName());
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+    for (const char* name :
+         {"h1", "H1", "h2", "p", "P", "p.note", "P.note", "*", "#top", "div p", "", ".", "n7"}) {
+        check(name);
+    }
+    EXPECT_GT(cascades.size(), 100u);
+}
+
+}  // namespace
+}  // namespace cssfilter
