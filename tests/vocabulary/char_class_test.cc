@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>

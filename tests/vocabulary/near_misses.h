@@ -1,6 +1,8 @@
 // Texts close to a table's names: the inputs on which a perfect hash is most likely to answer wrongly.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
