@@ -19,8 +19,8 @@ struct NamedValue {
     std::string_view value;
 };
 
-// The extended colour keywords. Two values deliberately differ from the published table (mediumpurple,
-// palevioletred): documents written with this filter's colours must keep converting to the same values.
+// The extended colour keywords, gray and grey spellings both. Two values differ on purpose from the
+// published table and must stay as they are: mediumpurple (published 9370db) and palevioletred (db7093).
 constexpr NamedValue kExtendedColors[] = {
     {"aliceblue", "#f0f8ff"},
     {"antiquewhite", "#faebd7"},
@@ -171,8 +171,8 @@ constexpr NamedValue kExtendedColors[] = {
     {"yellowgreen", "#9acd32"},
 };
 
-// The CSS 2 system colours, with fixed values of our own since there is no desktop to ask. The key is
-// "greytext" (not graytext); buttonshadow and inactivecaptiontext have no entry.
+// The CSS 2 system colours, with fixed values of our own rather than the desktop's. The key is "greytext"
+// (there is no graytext); buttonshadow and inactivecaptiontext have no entry.
 constexpr NamedValue kSystemColors[] = {
     {"activeborder", "#000000"},     {"activecaption", "#0000ff"},
     {"appworkspace", "#000000"},     {"background", "#000000"},
