@@ -198,8 +198,8 @@ struct KeywordEntry {
 std::span<const KeywordEntry> AllKeywordEntries();
 
 // The row whose text equals the first `length` bytes of `text` exactly, or null.
-// Only those bytes are read, and none at all when `length` lies outside the range of the keywords
-// lengths (so `text` may then be null).
+// Only those bytes are read, and none at all when `length` lies outside the range of keyword lengths
+// (3 to 20), so `text` may then be null.
 const KeywordEntry* FindKeywordEntry(const char* text, std::uint32_t length);
 
 // The id of a zero-terminated keyword, matched exactly and case-sensitively; NotFound for any other text,

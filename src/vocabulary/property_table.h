@@ -130,8 +130,8 @@ struct PropertyEntry {
 std::span<const PropertyEntry> AllPropertyEntries();
 
 // The row whose name equals the first `length` bytes of `text` exactly (no case folding), or null.
-// Only those bytes are read, and none at all when `length` lies outside the range of the names
-// lengths (so `text` may then be null).
+// Only those bytes are read, and none at all when `length` lies outside the range of name lengths
+// (3 to 21), so `text` may then be null.
 const PropertyEntry* FindPropertyEntry(const char* text, std::uint32_t length);
 
 // The id of a zero-terminated property name, ASCII capitals folded to lower case; NotFound for any other
