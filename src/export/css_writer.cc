@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "export/export_context.h"
+#include "export/style_to_rule.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/property_table.h"
 
@@ -43,8 +44,10 @@ void ExportContext::WriteRule(const Ruleset& rule) {
         AppendText(PropertyNameOf(*declaration));
         AppendText(": ");
         if (declaration->Property() == PropertyId::FontFamily) {
+            // The face name is the host's bytes; escaped, it cannot end the string and start a rule of its
+            // own.
             AppendText("'");
-            AppendText(declaration->Value());
+            AppendText(EscapeCssString(declaration->Value()));
             AppendText("'");
         } else {
             AppendText(declaration->Value());
