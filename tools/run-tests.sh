@@ -10,6 +10,18 @@ mkdir -p build
 jobs=$(nproc)
 passed=0
 failed=0
+skipped_checks=0
+
+# Prints "name status" for each CTest test of a JUnit file, with status "skipped" for a test that skipped
+# itself (its skip code or message); any other test that did not run keeps "notrun" and counts as failed.
+ctest_outcomes() {
+  awk '
+    /<testcase / { if (name != "") print name, status
+                   match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
+                   match($0, /status="[^"]*"/); status = substr($0, RSTART + 8, RLENGTH - 9) }
+    /<skipped message="SKIP_/ { status = "skipped" }
+    END { if (name != "") print name, status }' "$1"
+}
 
 # Adds up one configuration's results: each GoogleTest program by its cases, any other check as one.
 count_results() {
@@ -21,14 +33,17 @@ count_results() {
       skipped=$(grep -c 'result="skipped"' "$xml")
       passed=$((passed + tests - failures - errors - disabled - skipped))
       failed=$((failed + failures + errors))
+      skipped_checks=$((skipped_checks + skipped))
       # A program can fail after its cases passed (a sanitizer report at exit, a crash in teardown).
       if [ "$status" != run ] && [ $((failures + errors)) -eq 0 ]; then failed=$((failed + 1)); fi
+    elif [ "$status" = skipped ]; then
+      skipped_checks=$((skipped_checks + 1))
     elif [ "$status" = run ]; then
       passed=$((passed + 1))
     else
       failed=$((failed + 1))
     fi
-  done < <(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\1 \2/p' "$dir/ctest-results.xml")
+  done < <(ctest_outcomes "$dir/ctest-results.xml")
 }
 
 for preset in gcc clang-asan mingw; do
@@ -53,5 +68,9 @@ for preset in gcc clang-asan mingw; do
   fi
 done
 
-echo "$passed passed, $failed failed"
+if [ "$skipped_checks" -eq 0 ]; then
+  echo "$passed passed, $failed failed"
+else
+  echo "$passed passed, $failed failed, $skipped_checks skipped"
+fi
 [ "$failed" -eq 0 ]
