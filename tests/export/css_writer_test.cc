@@ -1,0 +1,132 @@
+// The CSS writer: rule layout, the flush rule, and pieces that do not fit in the room left in the buffer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/export_context.h"
+#include "export/export_harness.h"
+#include "stylesheet/declaration.h"
+#include "stylesheet/ruleset.h"
+#include "stylesheet/selector.h"
+#include "support/style_data_builder.h"
+
+namespace cssfilter::test {
+namespace {
+
+struct Decl {
+    PropertyId property;
+    std::string value;
+};
+
+std::shared_ptr<Ruleset> Rule(const std::string& selector, const std::vector<Decl>& declarations = {}) {
+    DeclarationList list;
+    for (const Decl& d : declarations) {
+        list.push_back(MakeDeclaration(d.property, d.value.c_str()));
+    }
+    return MakeRuleset(SelectorList{std::make_shared<SimpleSelector>(selector)}, list);
+}
+
+// An opened memory-mode export whose sheet the test fills by hand.
+class WriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source_ = MakeBlock(StyleDataBuilder().Build().bytes);
+        context_ = std::make_unique<ExportContext>(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        context_->Open();
+    }
+    void TearDown() override {
+        context_.reset();
+        GlobalFree(source_);
+    }
+
+    // Everything handed on so far and still buffered, in order.
+    std::string Output() {
+        std::string text;
+        if (context_->TotalBytes() != 0) {
+            const std::vector<unsigned char> bytes = BlockBytes(context_->OwnedBlock());
+            EXPECT_EQ(bytes.size(), context_->TotalBytes() + 1u);
+            EXPECT_EQ(bytes.back(), 0);
+            text.assign(bytes.begin(), bytes.end() - 1);
+        }
+        return text + std::string(context_->BufferedText());
+    }
+
+    HGLOBAL source_ = nullptr;
+    HGLOBAL handed_ = nullptr;
+    std::uint32_t count_ = 0;
+    std::unique_ptr<ExportContext> context_;
+};
+
+TEST_F(WriterTest, FormatsARuleWithItsDeclarationsAndQuotesTheFontFamily) {
+    const std::string title = "Title {\r\n\ttext-align: center;\r\n\tfont-family: 'Arial';\r\n}\r\n";
+    context_->WriteRule(
+        *Rule("Title", {{PropertyId::TextAlign, "center"}, {PropertyId::FontFamily, "Arial"}}));
+    EXPECT_EQ(context_->BufferedText(), title);
+    context_->WriteRule(*Rule("Empty"));
+    EXPECT_EQ(context_->BufferedText(), title + "Empty {\r\n}\r\n");
+}
+
+TEST_F(WriterTest, TimesNewRomanIsWrittenAsItIs) {
+    context_->WriteRule(*Rule("p", {{PropertyId::FontFamily, "Times New Roman"}}));
+    EXPECT_EQ(context_->BufferedText(), "p {\r\n\tfont-family: 'Times New Roman';\r\n}\r\n");
+}
+
+// A face name cannot end the quoted string early: quotes and backslashes are escaped, control bytes written
+// as hexadecimal escapes; every other byte stays as it is.
+TEST_F(WriterTest, FontFamilyIsAProperCssString) {
+    const struct {
+        std::string stored;
+        std::string written;
+    } cases[] = {
+        {"x';}body{color:red}y{x:'", "x\\';}body{color:red}y{x:\\'"},
+        {"back\\slash", "back\\\\slash"},
+        {"line\nfeed", "line\\a feed"},
+        {"\x01\x1F\x7F", "\\1 \\1f \\7f "},
+        {"caf\xC3\xA9 \"Sans\"", "caf\xC3\xA9 \"Sans\""},
+    };
+    for (const auto& c : cases) {
+        ExportContext context(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        context.WriteRule(*Rule("p", {{PropertyId::FontFamily, c.stored}}));
+        EXPECT_EQ(context.BufferedText(), "p {\r\n\tfont-family: '" + c.written + "';\r\n}\r\n") << c.stored;
+    }
+}
+
+TEST_F(WriterTest, FlushesAfterTheRuleThatReaches6000Bytes) {
+    const std::string selector(3100 - 7, 'a');  // "S {" + "\r\n}\r\n" make 3100 bytes
+    context_->Sheet().AddRuleset(Rule(selector));
+    context_->WriteRules();
+    EXPECT_EQ(context_->TotalBytes(), 0u);
+    EXPECT_EQ(context_->BufferedBytes(), 3100u);
+
+    context_->Sheet().rules.clear();
+    context_->Flush();
+    const std::uint32_t before = context_->TotalBytes();
+    context_->Sheet().AddRuleset(Rule(selector));
+    context_->Sheet().AddRuleset(Rule(selector));
+    context_->Sheet().AddRuleset(Rule("b"));
+    context_->WriteRules();
+    EXPECT_EQ(context_->TotalBytes() - before, 6200u);
+    EXPECT_EQ(context_->BufferedText(), "b {\r\n}\r\n");
+}
+
+// Rules around and beyond the buffer's size reach the output whole and in order.
+TEST_F(WriterTest, RulesThatDoNotFitAreHandedOnInPieces) {
+    std::string expected;
+    for (const std::size_t length : {5990u, 1990u, 7990u, 7992u, 7993u, 12000u, 1u, 20000u, 3u}) {
+        const std::string selector(length, static_cast<char>('a' + length % 26));
+        const std::string value(length / 3, 'v');
+        context_->Sheet().AddRuleset(Rule(selector, {{PropertyId::Color, value}}));
+        expected += selector + " {\r\n\tcolor: " + value + ";\r\n}\r\n";
+    }
+    context_->WriteRules();
+    EXPECT_LE(context_->BufferedBytes(), CssTextBufferSize - 1);
+    EXPECT_EQ(Output(), expected);
+    context_->Flush();
+    EXPECT_EQ(context_->TotalBytes(), expected.size());
+    EXPECT_EQ(Output(), expected);
+}
+
+}  // namespace
+}  // namespace cssfilter::test

@@ -1,0 +1,326 @@
+// Finding the style table, choosing the styles, and refusing style data that would lead a read outside it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "export/export_context.h"
+#include "export/export_harness.h"
+#include "import/filter_status.h"
+#include "support/style_data_builder.h"
+
+#if !defined(_WIN32)
+#include "platform/standin/fault_injection.h"
+#endif
+
+namespace cssfilter::test {
+namespace {
+
+constexpr std::uint16_t Status(FilterStatus status) {
+    return static_cast<std::uint16_t>(status);
+}
+
+// A character style whose rule is one line, so the tests read which styles were written.
+StyleRecordBuilder Bold(const std::string& name) {
+    return StyleRecordBuilder(StyleKind::Character, name)
+        .Set<StyleRecord::CharMask>(CharMask::FontWeight)
+        .Set<StyleRecord::FontWeight>(700);
+}
+
+std::string BoldCss(const std::string& selector) {
+    return selector + " {\r\n\tfont-weight: bold;\r\n}\r\n";
+}
+
+std::string CssOf(const StyleDataImage& image) {
+    const ExportResult result = RunExport(image.bytes);
+    EXPECT_EQ(result.status, Status(FilterStatus::Ok));
+    EXPECT_TRUE(result.styleDataUnchanged);
+    return result.css;
+}
+
+TEST(StyleTableLookup, BehindTheAuxEntriesTheSectionsAreNotWalked) {
+    const StyleDataImage image = StyleDataBuilder()
+                                     .Sections({SectionSpec{.tag = 5, .name = u"", .dataSize = 0}})
+                                     .AddAuxEntry(10)
+                                     .AddAuxEntry(0)
+                                     .AddRecord(Bold("a"))
+                                     .Build();
+    EXPECT_EQ(image.tableOffset, image.auxOffsets.front() + 36 + 10 + 36);
+    EXPECT_EQ(CssOf(image), BoldCss("a"));
+}
+
+TEST(StyleTableLookup, BehindTheSectionsEachMustBeTagged2) {
+    const auto build = [](std::uint16_t secondTag) {
+        return StyleDataBuilder()
+            .Sections({SectionSpec{.tag = 2, .name = u"Styles", .dataSize = 7},
+                       SectionSpec{.tag = secondTag, .name = u"x", .dataSize = 0}})
+            .AddRecord(Bold("a"))
+            .Build();
+    };
+    EXPECT_EQ(CssOf(build(2)), BoldCss("a"));
+    const ExportResult refused = RunExport(build(5).bytes);
+    EXPECT_EQ(refused.status, Status(FilterStatus::InvalidInput));
+    EXPECT_FALSE(refused.storedBlock || refused.storedCount);
+}
+
+TEST(StyleTableLookup, RecordsStartBehindTheHeaderAndBothBlocks) {
+    EXPECT_EQ(CssOf(StyleDataBuilder().TableHeaderSize(40).TableBlocks(3, 5).AddRecord(Bold("a")).Build()),
+              BoldCss("a"));
+}
+
+TEST(StyleTableLookup, SmallOrEmptyTablesGiveNoText) {
+    EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(48).AddRecord(Bold("a")).Build()), "");
+    EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(49).StyleCount(0).AddRecord(Bold("a")).Build()), "");
+    EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(49).AddRecord(Bold("a")).Build()), BoldCss("a"));
+}
+
+TEST(StyleChoice, OnlyTheFirstNormalStyleIsLeftOut) {
+    StyleDataBuilder builder;
+    builder.AddRecord(Bold("[Normal]"));
+    for (const char* name : {"b", "c", "d"}) {
+        builder.AddRecord(Bold(name));
+    }
+    builder.AddRecord(Bold("[NORMAL]"));
+    EXPECT_EQ(CssOf(builder.Build()), BoldCss("b") + BoldCss("c") + BoldCss("d") + BoldCss("[NORMAL]"));
+}
+
+TEST(StyleChoice, NormalCountsOnlyAmongParagraphAndCharacterStyles) {
+    const StyleDataImage image = StyleDataBuilder()
+                                     .AddRecord(StyleRecordBuilder(StyleKind::None, "[NORMAL]"))
+                                     .AddRecord(Bold("[normal]"))
+                                     .AddRecord(Bold("[NORMAL]"))
+                                     .AddRecord(Bold("[NORMAL] "))
+                                     .Build();
+    EXPECT_EQ(CssOf(image), BoldCss("[NORMAL]") + BoldCss("[NORMAL]_"));
+}
+
+TEST(StyleChoice, OtherKindsAndNamelessRecordsArePassedOver) {
+    const StyleDataImage image = StyleDataBuilder()
+                                     .AddRecord(Bold("a"))
+                                     .AddRecord(Bold("kind3").Set<StyleRecord::Kind>(3))
+                                     .AddRecord(Bold("").Set<StyleRecord::NameLength>(2))
+                                     .AddRecord(Bold("b"))
+                                     .Build();
+    EXPECT_EQ(CssOf(image), BoldCss("a") + BoldCss("b"));
+}
+
+TEST(StyleChoice, ARefusedNameStopsTheExportBeforeAnyText) {
+    StyleDataBuilder builder;
+    for (int i = 0; i < 60; ++i) {
+        builder.AddRecord(Bold("style " + std::to_string(i) + std::string(100, 'x')));
+    }
+    builder.AddRecord(StyleRecordBuilder(StyleKind::Character, "A/B"));
+    const Bytes bytes = builder.Build().bytes;
+    for (const OutputMode mode : {OutputMode::Memory, OutputMode::File}) {
+        const ExportResult result = RunExport(bytes, ExportOptions().Mode(mode).FileStartsWith("old"));
+        EXPECT_EQ(result.status, Status(FilterStatus::InvalidStyleName));
+        EXPECT_FALSE(result.storedBlock || result.storedCount);
+        if (mode == OutputMode::File) {
+            EXPECT_EQ(result.css, "");  // truncated at its start, nothing written
+        }
+    }
+}
+
+// The strip works on a copy: the host's records stay as they were, and a parent is compared as already
+// stripped.
+TEST(StyleChoice, StylesAreStrippedInACopyInTableOrder) {
+    const auto style = [](const std::string& name, std::int16_t parent) {
+        return StyleRecordBuilder(StyleKind::Character, name)
+            .Set<StyleRecord::CharMask>(CharMask::FontSize)
+            .Set<StyleRecord::FontSize>(-240)
+            .Set<StyleRecord::ParentIndex>(parent);
+    };
+    const StyleDataImage image = StyleDataBuilder()
+                                     .AddRecord(Bold("first"))
+                                     .AddRecord(style("two", 1))
+                                     .AddRecord(style("three", 2))
+                                     .AddRecord(style("four", 3))
+                                     .AddRecord(style("orphan", 99))
+                                     .Build();
+    const std::string size = " {\r\n\tfont-size: 12pt;\r\n}\r\n";
+    EXPECT_EQ(CssOf(image), BoldCss("first") + "two" + size + "four" + size + "orphan" + size);
+}
+
+struct MalformedCase {
+    const char* what;
+    std::function<void(StyleDataImage&)> change;
+};
+
+class MalformedStyleData : public ::testing::TestWithParam<MalformedCase> {};
+
+StyleDataImage TwoStyles(bool withAux) {
+    StyleDataBuilder builder;
+    if (withAux) {
+        builder.AddAuxEntry(4);
+    }
+    return builder.AddRecord(Bold("a")).AddRecord(Bold("b")).Build();
+}
+
+TEST_P(MalformedStyleData, IsInvalidInputAndStoresNothing) {
+    const MalformedCase& c = GetParam();
+    for (const bool withAux : {false, true}) {
+        StyleDataImage image = TwoStyles(withAux);
+        c.change(image);
+        const ExportResult result = RunExport(image.bytes);
+        EXPECT_EQ(result.status, Status(FilterStatus::InvalidInput)) << c.what << (withAux ? " (aux)" : "");
+        EXPECT_FALSE(result.storedBlock || result.storedCount) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, MalformedStyleData,
+    ::testing::Values(
+        MalformedCase{"last record cut short", [](StyleDataImage& i) { i.bytes.pop_back(); }},
+        MalformedCase{"record size beyond the block",
+                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::RecordSize>(1, 0xFFFFFFFF); }},
+        MalformedCase{"record size below the fixed part",
+                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::RecordSize>(0, 0); }},
+        MalformedCase{"record size below fixed part and name",
+                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::NameLength>(0, 6); }},
+        MalformedCase{"style count beyond the records",
+                      [](StyleDataImage& i) { i.Set<StyleTableHeader::StyleCount>(i.tableHeaderOffset, 3); }},
+        MalformedCase{
+            "first record beyond the block",
+            [](StyleDataImage& i) { i.Set<StyleTableHeader::BlockSize2>(i.tableHeaderOffset, 0xFFFF); }},
+        MalformedCase{"table header cut short",
+                      [](StyleDataImage& i) { i.bytes.resize(i.tableHeaderOffset + 20); }},
+        MalformedCase{"table beyond the block", [](StyleDataImage& i) { i.bytes.resize(i.tableOffset + 6); }},
+        MalformedCase{"section data beyond the block",
+                      [](StyleDataImage& i) {
+                          if (i.auxOffsets.empty()) {
+                              i.Set<Field<std::uint32_t, 6>>(i.sectionOffsets.front(), 0xFFFFFFFF);
+                          } else {
+                              i.Set<AuxEntry::DataSize>(i.auxOffsets.front(), 0xFFFFFFFF);
+                          }
+                      }},
+        MalformedCase{"first section or entry beyond the block", [](StyleDataImage& i) {
+                          i.Set<StyleDataHeader::SectionOffset>(0, 0xFFFFFFF0);
+                          i.Set<StyleDataHeader::AuxOffset>(0, 0xFFFFFFF0);
+                      }}));
+
+// Offsets and sizes near 2^32 must not wrap around a bounds check back into the block.
+TEST(MalformedStyleDataWrap, SumsOfFieldsDoNotWrap) {
+    StyleDataImage image = StyleDataBuilder().AddAuxEntry(0).AddAuxEntry(0).AddRecord(Bold("a")).Build();
+    // The first entry claims data that reaches exactly 2^32 past the second one.
+    image.Set<AuxEntry::DataSize>(image.auxOffsets[0], static_cast<std::uint32_t>(0x100000000ull - 36));
+    EXPECT_EQ(RunExport(image.bytes).status, Status(FilterStatus::InvalidInput));
+}
+
+#if !defined(_WIN32)
+
+// What every export must leave behind, whichever platform call fails.
+void ExpectCleanFailure(const ExportResult& result, std::size_t liveBefore, const std::string& what) {
+    EXPECT_NE(result.status, Status(FilterStatus::Ok)) << what;
+    EXPECT_FALSE(result.storedBlock) << what;
+    EXPECT_FALSE(result.storedCount) << what;
+    EXPECT_TRUE(result.styleDataUnchanged) << what;
+    EXPECT_EQ(PlatformLiveBlocks(), liveBefore) << what;
+    EXPECT_EQ(PlatformLockedBlocks(), 0u) << what;
+}
+
+// Enough styles for several flushes, so resizes, locks and writes happen more than once.
+Bytes ManyStyles() {
+    StyleDataBuilder builder;
+    for (int i = 0; i < 80; ++i) {
+        builder.AddRecord(Bold("style " + std::to_string(i) + std::string(150, 'n')));
+    }
+    return builder.Build().bytes;
+}
+
+struct FaultKind {
+    unsigned calls;
+    const char* name;
+    // The status of the n-th failing call of this kind; the first lock is the style data's.
+    FilterStatus (*expected)(unsigned long n, OutputMode mode);
+};
+
+const FaultKind FaultKinds[] = {
+    {PlatformCallAlloc, "alloc", [](unsigned long, OutputMode) { return FilterStatus::NoMemory; }},
+    {PlatformCallResize, "resize", [](unsigned long, OutputMode) { return FilterStatus::NoMemory; }},
+    {PlatformCallLock, "lock",
+     [](unsigned long n, OutputMode) {
+         return n == 1 ? FilterStatus::InvalidInput : FilterStatus::NoMemory;
+     }},
+    {PlatformCallTruncate, "truncate", [](unsigned long, OutputMode) { return FilterStatus::OutputError; }},
+    {PlatformCallWrite, "write", [](unsigned long, OutputMode) { return FilterStatus::OutputError; }},
+};
+
+class PlatformFailures : public ::testing::Test {
+  protected:
+    void TearDown() override { PlatformResetFaults(); }
+
+    // Runs the export with the n-th call of `calls` failing, for n = 1, 2, ... until it succeeds.
+    template <typename Check>
+    unsigned long FailEachCallInTurn(unsigned calls, OutputMode mode, Check check) {
+        const Bytes bytes = ManyStyles();
+        PlatformResetFaults();
+        const ExportResult reference = RunExport(bytes, ExportOptions().Mode(mode));
+        EXPECT_EQ(reference.status, Status(FilterStatus::Ok));
+        unsigned long n = 1;
+        for (;; ++n) {
+            const std::size_t liveBefore = PlatformLiveBlocks();
+            const ExportResult result =
+                RunExport(bytes, ExportOptions().Mode(mode).Around([&] { PlatformFailNthCall(calls, n); },
+                                                                   [] { PlatformResetFaults(); }));
+            if (result.status == Status(FilterStatus::Ok)) {
+                EXPECT_EQ(result.css, reference.css);
+                EXPECT_EQ(PlatformLiveBlocks(), liveBefore);
+                break;
+            }
+            check(n, result, liveBefore);
+            if (n > 1000) {
+                ADD_FAILURE() << "the export never succeeded";
+                break;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(PlatformFailures, EveryCallFailingInTurnFailsCleanly) {
+    for (const OutputMode mode : {OutputMode::Memory, OutputMode::File}) {
+        const unsigned long runs = FailEachCallInTurn(
+            PlatformCallAny, mode, [&](unsigned long n, const ExportResult& result, std::size_t live) {
+                ExpectCleanFailure(result, live, "call " + std::to_string(n));
+            });
+        EXPECT_GT(runs, 4u);
+    }
+}
+
+TEST_F(PlatformFailures, EachKindOfCallGivesItsStatus) {
+    for (const OutputMode mode : {OutputMode::Memory, OutputMode::File}) {
+        for (const FaultKind& kind : FaultKinds) {
+            FailEachCallInTurn(
+                kind.calls, mode, [&](unsigned long n, const ExportResult& result, std::size_t live) {
+                    const std::string what = std::string(kind.name) + " " + std::to_string(n) +
+                                             (mode == OutputMode::File ? " (file)" : " (memory)");
+                    ExpectCleanFailure(result, live, what);
+                    EXPECT_EQ(result.status, Status(kind.expected(n, mode))) << what;
+                });
+        }
+    }
+}
+
+// One resize per flush: as many as the writes of the same export to a file, each after 6000 bytes or more.
+TEST_F(PlatformFailures, MemoryModeGrowsItsBlockOncePerFlush) {
+    const Bytes bytes = ManyStyles();
+    unsigned long resizes = 0;
+    unsigned long writes = 0;
+    const ExportResult memory =
+        RunExport(bytes, ExportOptions().Around([] { PlatformResetFaults(); },
+                                                [&] { resizes = PlatformCallCount(PlatformCallResize); }));
+    const ExportResult file = RunExport(
+        bytes, ExportOptions().ToFile().Around([] { PlatformResetFaults(); },
+                                               [&] { writes = PlatformCallCount(PlatformCallWrite); }));
+    ASSERT_EQ(memory.status, Status(FilterStatus::Ok));
+    ASSERT_EQ(file.status, Status(FilterStatus::Ok));
+    EXPECT_GE(resizes, 2u);
+    EXPECT_EQ(resizes, writes);
+    EXPECT_LE(resizes, memory.count / CssFlushThreshold + 1);
+}
+
+#endif
+
+}  // namespace
+}  // namespace cssfilter::test
