@@ -57,7 +57,8 @@ TEST(MakeDeclarationTest, ClassByPropertyAndOnePairOfQuotesRemoved) {
         SCOPED_TRACE(std::to_string(static_cast<unsigned>(c.property)) + " \"" + c.text + "\"");
         const std::shared_ptr<Declaration> declaration = MakeDeclaration(c.property, c.text);
         ASSERT_NE(declaration, nullptr);
-        EXPECT_EQ(typeid(*declaration), TypeOf(c.made));
+        const Declaration& made = *declaration;
+        EXPECT_EQ(typeid(made), TypeOf(c.made));
         EXPECT_EQ(declaration->Property(), c.property);
         EXPECT_EQ(declaration->Value(), c.value);
     }

@@ -60,7 +60,8 @@ TEST(CreateSimpleSelectorTest, ClassNameAndTextFollowTheToken) {
         const std::shared_ptr<SimpleSelector> selector = CreateSimpleSelector(c.token);
         ASSERT_NE(selector, nullptr);
         EXPECT_EQ(selector->Kind(), c.kind);
-        EXPECT_EQ(typeid(*selector), ClassOf(c.kind));
+        const Selector& made = *selector;
+        EXPECT_EQ(typeid(made), ClassOf(c.kind));
         EXPECT_EQ(selector->Text(), c.token);
         EXPECT_EQ(selector->name, c.name);
     }

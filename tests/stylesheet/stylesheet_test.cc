@@ -172,7 +172,8 @@ TEST(DeclarationMapTest, GetDeclarationGivesAFreshPlainDeclaration) {
     map.values[-1] = "odd";
 
     const auto color = map.GetDeclaration(PropertyId::Color);
-    EXPECT_EQ(typeid(*color), typeid(Declaration));
+    const Declaration& made = *color;
+    EXPECT_EQ(typeid(made), typeid(Declaration));
     EXPECT_EQ(color->Property(), PropertyId::Color);
     EXPECT_EQ(color->Value(), "red");
     EXPECT_NE(map.GetDeclaration(PropertyId::Color), color);
