@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "export/style_to_rule.h"
 #include "support/style_data_builder.h"
+#include "vocabulary/property_table.h"
 
 namespace cssfilter {
 namespace {
@@ -268,6 +270,55 @@ TEST(StripInherited, ComparesWithTheParentAsItStandsInTableOrder) {
     EXPECT_EQ(table.Record(2).Get<StyleRecord::FontSize>(), -240);  // index 1: no parent
     EXPECT_EQ(table.Record(3).Get<StyleRecord::FontSize>(), 0);     // equal to place 2
     EXPECT_EQ(table.Record(4).Get<StyleRecord::FontSize>(), -240);  // place 3 was stripped first
+}
+
+// What the rule of a stripped record says.
+std::string RuleTextOf(ConstStyleRecordView record) {
+    std::string out;
+    for (const auto& declaration : StyleDeclarations(record)) {
+        out += std::string(GetPropertyName(declaration->Property())) + ": " + declaration->Value() + "\n";
+    }
+    return out;
+}
+
+TEST(StripInherited, StrippedAttributesLeaveTheRule) {
+    const auto paragraph = [](std::u16string name) {
+        StyleRecordBuilder record(StyleKind::Paragraph, std::move(name));
+        record.Set("NumberingType", 1)
+            .Set("ParaFlags", 0x8008)
+            .Set("SpaceBefore", 240)
+            .Set("LeftIndent", 100)
+            .Set("FirstLineIndent", 60)
+            .Set("TextColor", 0x0000FF)
+            .Set("TextBackColor", 0x00FF00)
+            .Set("FrameFlags", 0x20F)
+            .Set("FrameLineWidth", 30)
+            .Set("ParaBackColor", 0x123456);
+        return record;
+    };
+    Table table({StyleRecordBuilder(StyleKind::Paragraph, u"first"), paragraph(u"parent"),
+                 paragraph(u"child").Set("ParentIndex", 2)});
+    table.Strip(3);
+    // The paragraph background is never stripped, and the reset frame flags keep ColorSet.
+    EXPECT_EQ(RuleTextOf(table.Record(3)),
+              "text-align: left\n"
+              "margin: 0pt 0pt 0pt 0pt\n"
+              "text-indent: 0pt\n"
+              "background-color: #563412\n"
+              "font-style: normal\n"
+              "letter-spacing: 0pt\n");
+
+    StyleRecordBuilder parent(StyleKind::Character, u"parent");
+    parent.Set("FontSize", -240).Set("TextColor", 0xFF).Set("CharMask", 0x82);
+    StyleRecordBuilder child(StyleKind::Character, u"child");
+    child.Set("ParentIndex", 2)
+        .Set("FontSize", -240)
+        .Set("TextColor", 0xFF)
+        .Set("Italic", 1)
+        .Set("CharMask", 0x8A);
+    Table characters({StyleRecordBuilder(StyleKind::Paragraph, u"first"), parent, child});
+    characters.Strip(3);
+    EXPECT_EQ(RuleTextOf(characters.Record(3)), "font-style: italic\n");
 }
 
 TEST(StripCharacterAttributes, ConsidersOnlyTheBitsAskedAbout) {
