@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export_command.h"
 #include "filter_library.h"
 
 namespace {
@@ -13,7 +14,9 @@ constexpr const char* Usage =
     "usage: cssfilter [--library PATH] COMMAND\n"
     "\n"
     "commands:\n"
-    "  info    print the filter description (GetFilterInfo)\n"
+    "  info                          print the filter description (GetFilterInfo)\n"
+    "  export STYLEDATA [-o OUT.css] convert a style-data file (QL_Export) and print the CSS, or write it\n"
+    "                                to OUT.css through a file handle\n"
     "\n"
     "options:\n"
     "  --library PATH   the filter library to load (default: the one beside this program)\n";
@@ -46,16 +49,19 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     const std::string& command = args[0];
-    if (command != "info") {
+    if (command != "info" && command != "export") {
         return Fail("unknown command '" + command + "' (try --help)");
     }
-    if (args.size() != 1) {
+    if (command == "info" && args.size() != 1) {
         return Fail("'info' takes no arguments");
     }
     cssfilter::host::FilterLibrary library;
     std::string error;
     if (!library.Load(libraryPath, error)) {
         return Fail(error);
+    }
+    if (command == "export") {
+        return cssfilter::host::RunExport(library, std::vector<std::string>(args.begin() + 1, args.end()));
     }
     return RunInfo(library);
 }

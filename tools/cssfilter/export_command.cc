@@ -1,0 +1,200 @@
+#include "export_command.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/platform.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace cssfilter::host {
+
+namespace {
+
+const char* StatusName(std::uint16_t status) {
+    switch (status) {
+        case FILTER_STATUS_OK:
+            return "Ok";
+        case FILTER_STATUS_INVALID_INPUT:
+            return "InvalidInput";
+        case FILTER_STATUS_NO_MEMORY:
+            return "NoMemory";
+        case FILTER_STATUS_OUTPUT_ERROR:
+            return "OutputError";
+        case FILTER_STATUS_CONVERSION_FAILED:
+            return "ConversionFailed";
+        case FILTER_STATUS_UNSUPPORTED_VERSION:
+            return "UnsupportedVersion";
+        case FILTER_STATUS_INVALID_STYLE_NAME:
+            return "InvalidStyleName";
+        default:
+            return "unknown status";
+    }
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cssfilter: %s\n", message.c_str());
+    return 2;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A movable block holding a copy of `bytes`, as a host hands its style data; null when it cannot be had.
+HGLOBAL BlockOf(const std::vector<char>& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+    if (block == nullptr) {
+        return nullptr;
+    }
+    void* data = GlobalLock(block);
+    if (data == nullptr) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (!bytes.empty()) {
+        std::memcpy(data, bytes.data(), bytes.size());
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+// An output file opened (created or emptied) for writing, closed on every path.
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path) {
+#if defined(_WIN32)
+        const int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::wstring wide(static_cast<size_t>(units > 0 ? units : 1), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), units);
+        handle_ = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+#else
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        handle_ = fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+#endif
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() {
+        if (!IsOpen()) {
+            return;
+        }
+#if defined(_WIN32)
+        CloseHandle(handle_);
+#else
+        ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(handle_)));
+#endif
+    }
+
+    bool IsOpen() const {
+        return handle_ != INVALID_HANDLE_VALUE;
+    }
+    HANDLE handle() const {
+        return handle_;
+    }
+
+  private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Prints the CSS of a block the filter handed over, then frees it, as the host that owns it now must.
+int PrintBlock(HGLOBAL block, std::uint32_t count) {
+    const void* text = GlobalLock(block);
+    if (text == nullptr) {
+        GlobalFree(block);
+        return Fail("cannot lock the CSS block");
+    }
+#if defined(_WIN32)
+    // The CSS carries its own CR LF line ends; text mode would double the CRs.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const size_t written = std::fwrite(text, 1, count, stdout);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return written == count && std::fflush(stdout) == 0 ? 0 : Fail("cannot write the CSS");
+}
+
+int ReportStatus(std::uint16_t status) {
+    std::fprintf(stderr, "cssfilter: export failed: %s (%u)\n", StatusName(status),
+                 static_cast<unsigned>(status));
+    return 1;
+}
+
+bool ParseExportArguments(const std::vector<std::string>& args, std::string& input, std::string& output,
+                          std::string& error) {
+    input.clear();
+    output.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 == args.size() || !output.empty()) {
+                error = "'export' takes one '-o OUT.css'";
+                return false;
+            }
+            output = args[++i];
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            error = "'export' takes one STYLEDATA file";
+            return false;
+        }
+    }
+    if (input.empty()) {
+        error = "'export' needs a STYLEDATA file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunExport(const FilterLibrary& library, const std::vector<std::string>& args) {
+    std::string input;
+    std::string output;
+    std::string error;
+    if (!ParseExportArguments(args, input, output, error)) {
+        return Fail(error);
+    }
+    std::vector<char> bytes;
+    if (!ReadWholeFile(input, bytes)) {
+        return Fail("cannot read '" + input + "'");
+    }
+    HGLOBAL styleData = BlockOf(bytes);
+    if (styleData == nullptr) {
+        return Fail("cannot allocate the style-data block");
+    }
+    std::uint32_t count = 0;
+    std::uint16_t status = 0;
+    if (output.empty()) {
+        void* block = nullptr;
+        status = library.exportStyles(styleData, INVALID_HANDLE_VALUE, &block, nullptr, &count);
+        GlobalFree(styleData);
+        return status != 0 ? ReportStatus(status) : PrintBlock(block, count);
+    }
+    {
+        OutputFile file(output);
+        if (!file.IsOpen()) {
+            GlobalFree(styleData);
+            return Fail("cannot open '" + output + "' for writing");
+        }
+        status = library.exportStyles(styleData, file.handle(), nullptr, nullptr, &count);
+    }
+    GlobalFree(styleData);
+    return status != 0 ? ReportStatus(status) : 0;
+}
+
+}  // namespace cssfilter::host
