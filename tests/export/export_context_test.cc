@@ -241,6 +241,12 @@ TEST_F(PlatformFaults, DestructorReleasesWhatTheContextHolds) {
     GlobalFree(source);
 }
 
+#else
+
+TEST(PlatformFaults, NeedTheLinuxStandIn) {
+    GTEST_SKIP() << "platform calls can be made to fail only in the Linux stand-in";
+}
+
 #endif
 
 }  // namespace

@@ -320,6 +320,12 @@ TEST_F(PlatformFailures, MemoryModeGrowsItsBlockOncePerFlush) {
     EXPECT_LE(resizes, memory.count / CssFlushThreshold + 1);
 }
 
+#else
+
+TEST(PlatformFailures, NeedTheLinuxStandIn) {
+    GTEST_SKIP() << "platform calls can be made to fail only in the Linux stand-in";
+}
+
 #endif
 
 }  // namespace
