@@ -134,7 +134,6 @@ void ExportContext::ConvertStyles() {
     // The strip changes records, and the host's style data is only read: convert from a copy.
     std::vector<unsigned char> copy(data.data() + run.start, data.data() + run.start + run.size);
     const ByteView records(copy.data(), copy.size());
-    const auto styleCount = static_cast<std::uint32_t>(run.offsets.size());
     bool normalSeen = false;
     for (std::size_t i = 0; i < run.offsets.size(); ++i) {
         const std::uint64_t end = i + 1 < run.offsets.size() ? run.offsets[i + 1] : run.size;
@@ -147,7 +146,7 @@ void ExportContext::ConvertStyles() {
             normalSeen = true;
             continue;
         }
-        StripInherited(record, records, styleCount);
+        StripInherited(record, records, run.offsets);
         StyleToRuleset(record.bytes());
     }
     // Every style is converted before any text is written, so a refused name stops the export before output.

@@ -33,21 +33,14 @@ void StripParagraphField(ConstStyleRecordView parent, StyleRecordView record, st
     }
 }
 
-// The record at 1-based `place` of the table, when the step over the records before it stays inside.
-std::optional<ConstStyleRecordView> RecordAtPlace(ConstByteView records, std::uint32_t styleCount,
+// The record at 1-based `place` of the table, when the table has that place and the record fits the copy.
+std::optional<ConstStyleRecordView> RecordAtPlace(ConstByteView records,
+                                                  std::span<const std::uint64_t> recordOffsets,
                                                   std::int32_t place) {
-    if (place < 1 || static_cast<std::uint32_t>(place) > styleCount) {
+    if (place < 1 || static_cast<std::uint32_t>(place) > recordOffsets.size()) {
         return std::nullopt;
     }
-    std::uint64_t offset = 0;
-    for (std::int32_t i = 1; i < place; ++i) {
-        const std::optional<ConstStyleRecordView> step = ConstStyleRecordView::At(records, offset);
-        if (!step) {
-            return std::nullopt;
-        }
-        offset += step->bytes().size();
-    }
-    return ConstStyleRecordView::At(records, offset);
+    return ConstStyleRecordView::At(records, recordOffsets[static_cast<std::size_t>(place) - 1]);
 }
 
 bool IsNamedBody(ConstStyleRecordView record) {
@@ -120,7 +113,8 @@ void StripParagraphAttributes(ConstStyleRecordView parent, StyleRecordView recor
     StripParagraphField<R::NumberingWordF>(parent, record, mask, ParaMask::NumberingWordF, 0);
 }
 
-void StripInherited(StyleRecordView record, ConstByteView records, std::uint32_t styleCount) {
+void StripInherited(StyleRecordView record, ConstByteView records,
+                    std::span<const std::uint64_t> recordOffsets) {
     if (record.IsNull()) {
         return;
     }
@@ -129,7 +123,7 @@ void StripInherited(StyleRecordView record, ConstByteView records, std::uint32_t
         return;
     }
     // A parent beyond the table (or beyond records that do not fit it) is treated as no parent.
-    const std::optional<ConstStyleRecordView> parent = RecordAtPlace(records, styleCount, place);
+    const std::optional<ConstStyleRecordView> parent = RecordAtPlace(records, recordOffsets, place);
     if (!parent || IsNamedBody(*parent)) {
         return;
     }

@@ -20,17 +20,20 @@ using test::StyleRecordBuilder;
 class Table {
   public:
     explicit Table(const std::vector<StyleRecordBuilder>& records)
-        : bytes_(test::BuildRecords(records)), count_(static_cast<std::uint32_t>(records.size())) {}
-
-    StyleRecordView Record(std::uint32_t place) const {
+        : bytes_(test::BuildRecords(records)), count_(static_cast<std::uint32_t>(records.size())) {
         std::uint64_t offset = 0;
-        for (std::uint32_t i = 1; i < place; ++i) {
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            offsets_.push_back(offset);
             offset += ConstStyleRecordView::At(View(), offset)->bytes().size();
         }
-        return *StyleRecordView::At(ByteView(bytes_.data(), bytes_.size()), offset);
+    }
+
+    StyleRecordView Record(std::uint32_t place) const {
+        return *StyleRecordView::At(ByteView(bytes_.data(), bytes_.size()), offsets_.at(place - 1));
     }
     // Strips the record at `place` against the whole table.
-    void Strip(std::uint32_t place) { StripInherited(Record(place), View(), count_); }
+    void Strip(std::uint32_t place) { StripInherited(Record(place), View(), offsets_); }
+    const std::vector<std::uint64_t>& Offsets() const { return offsets_; }
     void StripAllInOrder() {
         for (std::uint32_t place = 1; place <= count_; ++place) {
             Strip(place);
@@ -43,6 +46,7 @@ class Table {
   private:
     mutable Bytes bytes_;
     std::uint32_t count_;
+    std::vector<std::uint64_t> offsets_;
 };
 
 std::string DumpOf(const StyleRecordBuilder& record) {
@@ -179,23 +183,29 @@ TEST(StripInherited, ParentNamedLikeBodyButLongerIsComparedWith) {
     }
 }
 
-TEST(StripInherited, ParentWhoseRecordsDoNotFitTheCopyIsNoParent) {
+TEST(StripInherited, ParentOutsideTheTableOrTheCopyIsNoParent) {
     Table table({StyleRecordBuilder(StyleKind::Paragraph, u"first"),
                  FullyStyled(StyleKind::Paragraph, u"parent"),
-                 FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 3)});
-    // The second record claims more bytes than the copy holds, so the step to place 3 leaves the copy.
+                 FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 2)});
     const StyleRecordView child = table.Record(3);
-    table.Record(2).Set<StyleRecord::RecordSize>(0x7FFFFFFF);
     const Bytes before = table.bytes();
-    StripInherited(child, table.View(), 3);
+    // The parent's offset lies beyond the copy: nothing is read there.
+    std::vector<std::uint64_t> offsets = table.Offsets();
+    offsets[1] = table.bytes().size() - 10;
+    StripInherited(child, table.View(), offsets);
     EXPECT_EQ(table.bytes(), before);
-    // A copy that is cut short of the parent: nothing is read beyond it.
+    // The parent's record claims more bytes than the copy holds.
+    table.Record(2).Set<StyleRecord::RecordSize>(0x7FFFFFFF);
+    const Bytes claimed = table.bytes();
+    StripInherited(child, table.View(), table.Offsets());
+    EXPECT_EQ(table.bytes(), claimed);
+    // A parent index beyond the table.
     Table cut({StyleRecordBuilder(StyleKind::Paragraph, u"first"),
                FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 3)});
     const Bytes cutBefore = cut.bytes();
-    StripInherited(cut.Record(2), cut.View(), 3);  // the count claims a third record the copy lacks
+    cut.Strip(2);
     EXPECT_EQ(cut.bytes(), cutBefore);
-    StripInherited(StyleRecordView(), cut.View(), 3);  // a null record does nothing
+    StripInherited(StyleRecordView(), cut.View(), cut.Offsets());  // a null record does nothing
 }
 
 TEST(StripInherited, StyleThatIsItsOwnParentLosesEverythingComparable) {
