@@ -69,7 +69,14 @@ TEST_F(StandinTest, ResizeKeepsContentsZeroFillsGrowthAndGivesANewHandle) {
     data = static_cast<unsigned char*>(GlobalLock(shrunk));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 2), "ab");
     GlobalUnlock(shrunk);
-    GlobalFree(shrunk);
+
+    // Growing again must not bring back the bytes the shrink cut off.
+    HGLOBAL regrown = GlobalReAlloc(shrunk, 10, Movable);
+    ASSERT_NE(regrown, nullptr);
+    data = static_cast<unsigned char*>(GlobalLock(regrown));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 10), std::string("ab") + std::string(8, '\0'));
+    GlobalUnlock(regrown);
+    GlobalFree(regrown);
 }
 
 TEST_F(StandinTest, LocksAreCountedAndALockedBlockIsNotMoved) {

@@ -1,22 +1,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/standin/fault_state.h"
 
 namespace {
 
+// The bytes live in a vector, so that a block grown step by step is moved, not copied, most of the time, as a
+// real heap grows a block in place when there is room behind it. Storage never shrinks below one byte, so an
+// empty block still has an address to lock.
 struct Block {
-    std::unique_ptr<unsigned char[]> data;
-    SIZE_T size = 0;
+    std::vector<unsigned char> bytes;
     unsigned locks = 0;
 };
 
-// Zero-filled storage of `size` bytes; an empty block still gets one byte, so that it has an address to lock.
-std::unique_ptr<unsigned char[]> ZeroedStorage(SIZE_T size) {
-    return std::make_unique<unsigned char[]>(std::max<SIZE_T>(size, 1));
+Block NewBlock(SIZE_T size) {
+    Block block;
+    block.bytes.reserve(std::max<SIZE_T>(size, 1));
+    block.bytes.resize(size);
+    return block;
 }
 
 // The block table is process-wide, as KERNEL32's heap is, and guarded for callers on several threads.
@@ -69,7 +73,7 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
     }
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
-    return heap.Add(Block{ZeroedStorage(bytes), bytes, 0});
+    return heap.Add(NewBlock(bytes));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
@@ -83,8 +87,9 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
     if (block == nullptr || block->locks != 0) {
         return nullptr;
     }
-    Block resized{ZeroedStorage(bytes), bytes, 0};
-    std::copy_n(block->data.get(), std::min(bytes, block->size), resized.data.get());
+    // resize() zero-fills what it adds, also over bytes a shrink left in the capacity.
+    Block resized{std::move(block->bytes), 0};
+    resized.bytes.resize(bytes);
     heap.Remove(handle);
     // Always a new handle, so that a caller who keeps using the old one is caught at once.
     return heap.Add(std::move(resized));
@@ -101,7 +106,7 @@ LPVOID GlobalLock(HGLOBAL handle) {
         return nullptr;
     }
     ++block->locks;
-    return block->data.get();
+    return block->bytes.data();
 }
 
 BOOL GlobalUnlock(HGLOBAL handle) {
@@ -125,7 +130,7 @@ SIZE_T GlobalSize(HGLOBAL handle) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     const Block* block = heap.Find(handle);
-    return block == nullptr ? 0 : block->size;
+    return block == nullptr ? 0 : block->bytes.size();
 }
 
 size_t PlatformLiveBlocks(void) {
