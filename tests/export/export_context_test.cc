@@ -16,10 +16,6 @@
 namespace cssfilter::test {
 namespace {
 
-constexpr std::uint16_t Status(FilterStatus status) {
-    return static_cast<std::uint16_t>(status);
-}
-
 StyleDataImage OneParagraphStyle() {
     return StyleDataBuilder()
         .AddRecord(StyleRecordBuilder(StyleKind::Paragraph, "Title")

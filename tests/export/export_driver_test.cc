@@ -17,10 +17,6 @@
 namespace cssfilter::test {
 namespace {
 
-constexpr std::uint16_t Status(FilterStatus status) {
-    return static_cast<std::uint16_t>(status);
-}
-
 // A character style whose rule is one line, so the tests read which styles were written.
 StyleRecordBuilder Bold(const std::string& name) {
     return StyleRecordBuilder(StyleKind::Character, name)

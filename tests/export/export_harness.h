@@ -9,9 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "import/filter_status.h"
 #include "platform/platform.h"
 
 namespace cssfilter::test {
+
+// A status as the entry points return it, for comparisons with their results.
+constexpr std::uint16_t Status(FilterStatus status) {
+    return static_cast<std::uint16_t>(status);
+}
 
 enum class OutputMode { Memory, File };
 
