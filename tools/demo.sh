@@ -7,3 +7,4 @@ tools/install-deps.sh native
 cmake --preset gcc >/dev/null
 cmake --build --preset gcc --target cssfilter cssfilter_host
 build/gcc/bin/cssfilter info
+build/gcc/bin/cssfilter export tests/data/export/paragraph_styles.bin
