@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in the three configurations: native GCC, Clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLL (MinGW-w64) under Wine.
-# Ends with one line "N passed, N failed", counting GoogleTest cases and the other CTest checks.
+# Also builds the benchmarks (optimised). Ends with one line "N passed, N failed", counting GoogleTest cases,
+# the other CTest checks and the benchmark build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh || exit 1
@@ -67,6 +68,15 @@ for preset in gcc clang-asan mingw; do
     failed=$((failed + 1))
   fi
 done
+
+# The benchmarks are not run here, but they must keep building.
+echo "=== release (benchmarks build)"
+if cmake --preset release >build/release.configure.log 2>&1 && cmake --build --preset release -j "$jobs" >build/release.build.log 2>&1; then
+  passed=$((passed + 1))
+else
+  cat build/release.configure.log build/release.build.log | tail -40
+  failed=$((failed + 1))
+fi
 
 if [ "$skipped_checks" -eq 0 ]; then
   echo "$passed passed, $failed failed"
