@@ -141,6 +141,12 @@ TEST(CompactColorFunctionsTest, RemovesBlanksInsideRgbAndRgbaOnly) {
         {"rgb( ", "rgb("},
         {"rgba( ", "rgba("},
         {"xrgb( 1)", "xrgb(1)"},
+        // The character after a prefix is copied, never taken as the start of another prefix.
+        {"rgbrgb( 1)", "rgbrgb( 1)"},
+        {"rgbargb( 1)", "rgbargb( 1)"},
+        // The first ")" closes the function: brackets are not counted.
+        {"rgb( rgb( 1) 2)", "rgb(rgb(1) 2)"},
+        {"rgb(( 1) 2)", "rgb((1) 2)"},
         {"", ""},
     };
     for (const TextCase& c : cases) {
@@ -169,6 +175,9 @@ TEST(SplitWordsTest, CutsAtBlanksAfterStrippingQuotesAndCompactingColours) {
         {"1px \t\n2px", {"1px", "2px"}},
         {"1px\t2px", {"1px\t2px"}},
         {"1px\t 2px", {"1px\t", "2px"}},
+        {"\t1px 2px", {"\t1px", "2px"}},
+        {"''1px 2px''", {"'1px", "2px'"}},
+        {"'rgb( 1, 2, 3)'", {"rgb(1,2,3)"}},
         {"a", {"a"}},
     };
     for (const auto& c : cases) {
