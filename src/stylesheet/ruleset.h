@@ -21,7 +21,8 @@ class Ruleset {
     void AddDeclaration(PropertyId property, const char* text);
     // Nothing when `declaration` is empty.
     void AddDeclaration(std::shared_ptr<Declaration> declaration);
-    // Nothing when `selector` is empty.
+    // Nothing when `selector` is empty. A stylesheet indexes a rule's selectors when the rule is added to it,
+    // so a selector added later is not seen there.
     void AddSelector(std::shared_ptr<Selector> selector);
 
     SelectorList selectors;

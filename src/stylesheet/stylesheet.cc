@@ -8,7 +8,7 @@ namespace cssfilter {
 
 Stylesheet::Stylesheet() = default;
 
-// Members go in reverse order: the cache first, then the index, then the rules.
+// Members go in reverse order: the index first (it holds no rule), then the cache, then the rules.
 Stylesheet::~Stylesheet() = default;
 
 void Stylesheet::AddRuleset(std::shared_ptr<Ruleset> ruleset) {

@@ -41,6 +41,7 @@ const MakeCase kMakeCases[] = {
     {PropertyId::FontFamily, "'Arial", Class::Plain, "'Arial"},
     {PropertyId::FontFamily, "Arial'", Class::Plain, "Arial'"},
     {PropertyId::FontFamily, "'", Class::Plain, ""},
+    {PropertyId::FontFamily, "\"", Class::Plain, ""},
     {PropertyId::FontFamily, "''", Class::Plain, ""},
     {PropertyId::FontFamily, "''x''", Class::Plain, "'x'"},
     {PropertyId::FontFamily, " 'x' ", Class::Plain, " 'x' "},

@@ -74,7 +74,11 @@ TEST(RulesetTest, AddersAppendAndIgnoreWhatIsMissing) {
     const auto display = MakeDeclaration(PropertyId::Display, "block");
     rule.AddDeclaration(display);
     rule.AddSelector(CreateSimpleSelector("h1"));
-    EXPECT_EQ(test::DumpRuleset(rule), "h1 {\n  font-family: Arial\n  display: block\n}\n");
+    // Only id 0 is refused: ids with the top bit set are not below it.
+    rule.AddDeclaration(PropertyId::NotFound, "x");
+    rule.AddDeclaration(static_cast<PropertyId>(0x8000), "y");
+    EXPECT_EQ(test::DumpRuleset(rule),
+              "h1 {\n  font-family: Arial\n  display: block\n  65535: x\n  32768: y\n}\n");
     EXPECT_EQ(rule.declarations[1], display);
 }
 

@@ -184,6 +184,12 @@ TEST(DeclarationMapTest, GetDeclarationGivesAFreshPlainDeclaration) {
 
     EXPECT_EQ(map.Value(PropertyId::NotFound), "odd");
     EXPECT_EQ(map.Value(PropertyId::Width), "");
+
+    // An empty value is still a value: the declaration carries its property.
+    map.values[static_cast<std::int16_t>(PropertyId::Display)] = "";
+    const auto display = map.GetDeclaration(PropertyId::Display);
+    EXPECT_EQ(display->Property(), PropertyId::Display);
+    EXPECT_EQ(display->Value(), "");
 }
 
 // The queries answered the plain way: every rule asked with a probe named after the element.
