@@ -22,12 +22,13 @@ HGLOBAL StyleDataBlock(const std::uint8_t* data, std::size_t size) {
     if (block == nullptr) {
         return nullptr;
     }
-    void* bytes = GlobalLock(block);
-    Require(bytes != nullptr);
+    // KERNEL32 cannot lock a movable block of no bytes, so an empty one is handed over as it is.
     if (size != 0) {
+        void* bytes = GlobalLock(block);
+        Require(bytes != nullptr);
         std::memcpy(bytes, data, size);
+        GlobalUnlock(block);
     }
-    GlobalUnlock(block);
     return block;
 }
 
@@ -56,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Require(text == nullptr && count == 0xDEADBEEF);
     }
-    const auto* after = static_cast<const std::uint8_t*>(GlobalLock(styleData));
-    Require(after != nullptr && GlobalSize(styleData) == size);
-    Require(size == 0 || std::memcmp(after, data, size) == 0);
-    GlobalUnlock(styleData);
+    Require(GlobalSize(styleData) == size);
+    if (size != 0) {
+        const auto* after = static_cast<const std::uint8_t*>(GlobalLock(styleData));
+        Require(after != nullptr && std::memcmp(after, data, size) == 0);
+        GlobalUnlock(styleData);
+    }
     GlobalFree(styleData);
     return 0;
 }
