@@ -88,6 +88,10 @@ RecordRun LocateRecords(ConstByteView data, std::uint64_t table) {
     const std::uint64_t header = table + StyleTable::HeaderOffset;
     RequireInside(data, header, StyleTableHeader::StyleCount::end);
     const std::uint16_t count = data.Get<StyleTableHeader::StyleCount>(header);
+    if (count == 0) {
+        // Where no record starts may lie anywhere; the empty copy is then taken at the block's start.
+        return run;
+    }
     run.start = header + data.Get<StyleTableHeader::HeaderSize>(header) +
                 data.Get<StyleTableHeader::BlockSize1>(header) +
                 data.Get<StyleTableHeader::BlockSize2>(header);

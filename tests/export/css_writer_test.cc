@@ -111,6 +111,22 @@ TEST_F(WriterTest, FlushesAfterTheRuleThatReaches6000Bytes) {
     EXPECT_EQ(context_->BufferedText(), "b {\r\n}\r\n");
 }
 
+// The buffer is handed on once a rule leaves 6000 bytes or more in it, not before.
+TEST_F(WriterTest, FlushesFromExactly6000Bytes) {
+    const struct {
+        std::size_t ruleBytes;
+        std::uint32_t handedOn;
+    } cases[] = {{5999, 0}, {6000, 6000}, {6001, 6001}};
+    for (const auto& c : cases) {
+        ExportContext context(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        context.Open();
+        context.Sheet().AddRuleset(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
+        context.WriteRules();
+        EXPECT_EQ(context.TotalBytes(), c.handedOn) << c.ruleBytes;
+        EXPECT_EQ(context.BufferedBytes(), c.ruleBytes - c.handedOn) << c.ruleBytes;
+    }
+}
+
 // Rules around and beyond the buffer's size reach the output whole and in order.
 TEST_F(WriterTest, RulesThatDoNotFitAreHandedOnInPieces) {
     std::string expected;

@@ -69,6 +69,12 @@ TEST(StyleTableLookup, SmallOrEmptyTablesGiveNoText) {
     EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(48).AddRecord(Bold("a")).Build()), "");
     EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(49).StyleCount(0).AddRecord(Bold("a")).Build()), "");
     EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(49).AddRecord(Bold("a")).Build()), BoldCss("a"));
+    // The size is unsigned: a size with its top bit set is a large table, not a small one.
+    EXPECT_EQ(CssOf(StyleDataBuilder().TableSize(0x80000000u).AddRecord(Bold("a")).Build()), BoldCss("a"));
+    // Without records, where the first would start does not matter, even beyond the block.
+    StyleDataImage noRecords = StyleDataBuilder().TableSize(49).StyleCount(0).Build();
+    noRecords.Set<StyleTableHeader::BlockSize2>(noRecords.tableHeaderOffset, 0xFFFF);
+    EXPECT_EQ(CssOf(noRecords), "");
 }
 
 TEST(StyleChoice, OnlyTheFirstNormalStyleIsLeftOut) {
@@ -116,6 +122,21 @@ TEST(StyleChoice, ARefusedNameStopsTheExportBeforeAnyText) {
             EXPECT_EQ(result.css, "");  // truncated at its start, nothing written
         }
     }
+}
+
+// Records may carry items behind their names: the next record starts RecordSize bytes on, whether this one
+// was converted or passed over.
+TEST(StyleChoice, TheWalkStepsByRecordSizeOverItemsOfEveryRecord) {
+    const Bytes items(10, 0x41);
+    const StyleDataImage image = StyleDataBuilder()
+                                     .AddRecord(Bold("a").Trailing(items))
+                                     .AddRecord(Bold("kind3").Set<StyleRecord::Kind>(3).Trailing(items))
+                                     .AddRecord(Bold("").Set<StyleRecord::NameLength>(2).Trailing(items))
+                                     .AddRecord(Bold("[NORMAL]").Trailing(items))
+                                     .AddRecord(Bold("b").Trailing(Bytes(3, 0)))
+                                     .AddRecord(Bold("c").Trailing(items))
+                                     .Build();
+    EXPECT_EQ(CssOf(image), BoldCss("a") + BoldCss("b") + BoldCss("c"));
 }
 
 // The strip works on a copy: the host's records stay as they were, and a parent is compared as already
@@ -314,6 +335,20 @@ TEST_F(PlatformFailures, MemoryModeGrowsItsBlockOncePerFlush) {
     EXPECT_GE(resizes, 2u);
     EXPECT_EQ(resizes, writes);
     EXPECT_LE(resizes, memory.count / CssFlushThreshold + 1);
+}
+
+// An export without text has nothing to flush: the block stays the one zero byte, the file is not written to.
+TEST_F(PlatformFailures, NothingToFlushMakesNoResizeOrWrite) {
+    const Bytes bytes = StyleDataBuilder().Build().bytes;
+    for (const OutputMode mode : {OutputMode::Memory, OutputMode::File}) {
+        unsigned long calls = 0;
+        const ExportResult result =
+            RunExport(bytes, ExportOptions().Mode(mode).Around(
+                                 [] { PlatformResetFaults(); },
+                                 [&] { calls = PlatformCallCount(PlatformCallResize | PlatformCallWrite); }));
+        EXPECT_EQ(result.status, Status(FilterStatus::Ok));
+        EXPECT_EQ(calls, 0u);
+    }
 }
 
 #else
