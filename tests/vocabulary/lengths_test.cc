@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ToTwipsCases,
                                            TwipsCase{"1pc", 240}, TwipsCase{"10mm", 566},
                                            TwipsCase{"25.4mm", 1440}, TwipsCase{".5in", 720},
                                            TwipsCase{"96px", 1440}, TwipsCase{"-3px", -45},
+                                           // Each differs by one twip when scaled by a pre-computed
+                                           // factor or divided by 2.54 instead.
+                                           TwipsCase{"41.91cm", 23759}, TwipsCase{"24.13cm", 13680},
+                                           TwipsCase{"266.7mm", 15120}, TwipsCase{"139.7mm", 7919},
                                            TwipsCase{"2em", 0}, TwipsCase{"50%", 0}, TwipsCase{"12", 0}));
 
 TEST(Lengths, FontSizeKeywordsScaleBySixFifthsFromMedium) {
