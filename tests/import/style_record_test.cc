@@ -27,28 +27,29 @@ struct DocumentedField {
     const char* name;
     std::size_t offset;
     std::size_t width;
+    bool isSigned;  // a mistyped sign changes what the export writes and which parent it finds
 };
 
 constexpr DocumentedField kDocumented[] = {
-    {"RecordSize", 0, 4},        {"Kind", 4, 2},
-    {"ParentIndex", 8, 2},       {"FontSize", 10, 2},
-    {"FontWeight", 18, 2},       {"Italic", 20, 1},
-    {"Underline", 21, 1},        {"StrikeThrough", 22, 1},
-    {"BaselineOffset", 140, 2},  {"TextColor", 142, 4},
-    {"TextBackColor", 146, 4},   {"ParaFlags", 150, 2},
-    {"LeftIndent", 152, 2},      {"RightIndent", 154, 2},
-    {"FirstLineIndent", 156, 2}, {"SpaceBefore", 158, 2},
-    {"SpaceAfter", 160, 2},      {"LineSpacing", 162, 2},
-    {"FrameFlags", 164, 2},      {"FrameLineWidth", 166, 2},
-    {"FrameDistance", 168, 2},   {"NumberingType", 212, 2},
-    {"NumberingWordA", 214, 2},  {"NumberingByte", 216, 1},
-    {"NumberingWordB", 217, 2},  {"NumberingWordC", 219, 2},
-    {"NumberingWordD", 221, 2},  {"NumberingWordE", 223, 2},
-    {"NumberingWordF", 226, 2},  {"BulletChar", 232, 2},
-    {"FrameColor", 236, 4},      {"ParaBackColor", 240, 4},
-    {"NameLength", 246, 2},      {"CharMask", 248, 4},
-    {"ParaMask", 252, 4},        {"CapsFlags", 259, 1},
-    {"LetterSpacing", 272, 2},
+    {"RecordSize", 0, 4, false},       {"Kind", 4, 2, false},
+    {"ParentIndex", 8, 2, true},       {"FontSize", 10, 2, true},
+    {"FontWeight", 18, 2, false},      {"Italic", 20, 1, false},
+    {"Underline", 21, 1, false},       {"StrikeThrough", 22, 1, false},
+    {"BaselineOffset", 140, 2, true},  {"TextColor", 142, 4, false},
+    {"TextBackColor", 146, 4, false},  {"ParaFlags", 150, 2, false},
+    {"LeftIndent", 152, 2, true},      {"RightIndent", 154, 2, true},
+    {"FirstLineIndent", 156, 2, true}, {"SpaceBefore", 158, 2, true},
+    {"SpaceAfter", 160, 2, true},      {"LineSpacing", 162, 2, false},
+    {"FrameFlags", 164, 2, false},     {"FrameLineWidth", 166, 2, false},
+    {"FrameDistance", 168, 2, false},  {"NumberingType", 212, 2, false},
+    {"NumberingWordA", 214, 2, false}, {"NumberingByte", 216, 1, false},
+    {"NumberingWordB", 217, 2, false}, {"NumberingWordC", 219, 2, false},
+    {"NumberingWordD", 221, 2, false}, {"NumberingWordE", 223, 2, false},
+    {"NumberingWordF", 226, 2, false}, {"BulletChar", 232, 2, false},
+    {"FrameColor", 236, 4, false},     {"ParaBackColor", 240, 4, false},
+    {"NameLength", 246, 2, false},     {"CharMask", 248, 4, false},
+    {"ParaMask", 252, 4, false},       {"CapsFlags", 259, 1, false},
+    {"LetterSpacing", 272, 2, true},
 };
 
 TEST(StyleRecordLayout, EveryFieldSitsAtItsDocumentedOffset) {
@@ -61,6 +62,7 @@ TEST(StyleRecordLayout, EveryFieldSitsAtItsDocumentedOffset) {
         const test::StyleRecordFieldInfo& info = test::StyleRecordField(field.name);
         EXPECT_EQ(info.offset, field.offset);
         EXPECT_EQ(info.width, field.width);
+        EXPECT_EQ(info.isSigned, field.isSigned);
     }
     EXPECT_EQ(std::size(kDocumented), test::StyleRecordFields().size());
     EXPECT_EQ(StyleRecord::FontName::offset, 28u);
