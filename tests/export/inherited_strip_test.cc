@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ TEST(StripInherited, RecordsWithoutAComparableParentStayUnchanged) {
         {"parent Body", u"Body", 2},
         {"parent BODY", u"BODY", 2},
         {"parent body", u"body", 2},
+        // The parent's name ends at its first zero unit, whatever its NameLength.
+        {"parent body with a second zero unit", std::u16string(u"body\0", 5), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +173,37 @@ TEST(StripInherited, RecordsWithoutAComparableParentStayUnchanged) {
         const Bytes before = table.bytes();
         table.Strip(3);
         EXPECT_EQ(table.bytes(), before);
+    }
+}
+
+TEST(StripInherited, FieldsAreComparedAtTheirFullWidth) {
+    struct Case {
+        const char* field;
+        std::int64_t parent;
+        std::int64_t child;
+    };
+    const Case cases[] = {
+        {"ParaFlags", 0x8008, 0x8000},  // same alignment, other break bits
+        {"ParaFlags", 0x8008, 0x4008},  // same break bits, other alignment
+        {"LineSpacing", 0x0096, 0x8096},
+        {"TextColor", 0x000000FF, 0x010000FF},
+        {"TextBackColor", 0x0000FF00, 0x8000FF00},
+        {"FontSize", -240, 16},  // the same low byte
+        {"FrameFlags", 0x020F, 0x024F},
+        {"NumberingWordF", 0xFFFF, 0x00FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Table table(
+            {StyleRecordBuilder(StyleKind::Paragraph, u"first"),
+             FullyStyled(StyleKind::Paragraph, u"parent").Set(c.field, c.parent),
+             FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 2).Set(c.field, c.child)});
+        const Bytes before = table.bytes();
+        table.Strip(3);
+        const std::uint64_t at = table.Offsets()[2] + test::StyleRecordField(c.field).offset;
+        const std::size_t width = test::StyleRecordField(c.field).width;
+        EXPECT_TRUE(std::equal(before.begin() + at, before.begin() + at + width, table.bytes().begin() + at));
+        EXPECT_EQ(table.Record(3).Get<StyleRecord::LeftIndent>(), 0) << "the equal fields are still reset";
     }
 }
 
