@@ -41,7 +41,7 @@ class ExportContext {
     void ConvertStyles();
 
     // Turns one style record (a view of exactly its RecordSize bytes) into at most one rule of the sheet.
-    // A view without data stands for no record and does nothing. Raises FilterStatus::InvalidStyleName for a
+    // An empty view stands for no record and does nothing. Raises FilterStatus::InvalidStyleName for a
     // name that cannot be a selector.
     void StyleToRuleset(ConstByteView record);
 

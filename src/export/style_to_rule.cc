@@ -373,7 +373,7 @@ std::string EscapeCssString(std::string_view text) {
 }
 
 void ExportContext::StyleToRuleset(ConstByteView bytes) {
-    if (bytes.data() == nullptr) {
+    if (bytes.size() == 0) {
         return;
     }
     const ConstStyleRecordView record(bytes);

@@ -113,6 +113,9 @@ TEST(StyleToRuleset, BodyStyleLosesMarginIndentAndParagraphBackground) {
     EXPECT_NE(bodyx.find("margin: 12pt 0pt 6pt 0pt\ntext-indent: 18pt\n"), std::string::npos) << bodyx;
     EXPECT_NE(bodyx.find("background-color: #00FF00\n"), std::string::npos) << bodyx;
     EXPECT_NE(DeclarationsOf(withBackground("bod")).find("margin:"), std::string::npos);
+    // The body style is known by its NameLength of 10: "body" with a second zero unit is not it.
+    const std::string padded = DeclarationsOf(withBackground("p").Name(std::u16string(u"body\0", 5)));
+    EXPECT_NE(padded.find("margin: 12pt 0pt 6pt 0pt\ntext-indent: 18pt\n"), std::string::npos) << padded;
 }
 
 struct Case {
@@ -342,6 +345,8 @@ TEST(StyleToRuleset, NameWithASelectorCharacterFailsEvenWithoutDeclarations) {
 TEST(StyleToRuleset, NullRecordDoesNothing) {
     ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
     context.StyleToRuleset(ConstByteView());
+    const Bytes bytes = PlainParagraph().Build();
+    context.StyleToRuleset(ConstByteView(bytes.data(), 0));
     EXPECT_TRUE(context.Sheet().rules.empty());
 }
 
