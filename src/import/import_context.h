@@ -1,0 +1,128 @@
+// The working object of one import: it prepares the CSS text, parses it into its style sheet, makes one style
+// record per distinct selector name in a heap work buffer, moves finished records into a growing block of
+// movable global memory and hands that block to the host.
+//
+// The members are public: the record builder and the appliers write the open record's fixed part (`record`)
+// and the item being built (`itemHeader`), and read the current name and its cascade, as free functions of
+// the same import. Every byte of a record goes through `Append`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "import/style_items.h"
+#include "import/style_record.h"
+#include "platform/platform.h"
+#include "stylesheet/declaration.h"
+#include "stylesheet/declaration_map.h"
+#include "stylesheet/selector.h"
+#include "stylesheet/stylesheet.h"
+#include "vocabulary/byte_view.h"
+#include "vocabulary/colors.h"
+#include "vocabulary/keyword_table.h"
+#include "vocabulary/property_table.h"
+
+namespace cssfilter {
+
+// The bytes the work buffer starts with; it grows only for a single record larger than this.
+inline constexpr std::uint32_t ImportBufferInitialSize = 64000;
+
+// The block header as the import keeps it until the end, when it is written at the block's start.
+struct ImportBlockHeader {
+    std::uint32_t totalSize = StyleRecordBlockHeader::Size;
+    std::uint32_t headerSize = StyleRecordBlockHeader::Size;
+    // Every record begun, whether it is still in the buffer or already in the block.
+    std::uint32_t styleCount = 0;
+};
+
+class ImportContext {
+  public:
+    // The arguments of QL_Import, in its order; only `cssText` and `resultBlock` are ever read.
+    ImportContext(void* reserved1, void* reserved2, const char* cssText, HGLOBAL* resultBlock,
+                  void* reserved5, void* reserved6);
+    ImportContext(const ImportContext&) = delete;
+    ImportContext& operator=(const ImportContext&) = delete;
+    // Frees a block that was not handed to the host (unlocking it first), then the working memory.
+    ~ImportContext();
+
+    // The whole import: prepare, parse, make the records, complete the block and store its handle.
+    void Run();
+    // Checks `cssText` (status 1 when null or empty), turns UTF-16 input into a UTF-8 copy and allocates the
+    // work buffer.
+    void PrepareInput();
+    // Makes the record of one selector, or nothing for a null selector or a name that has a record.
+    void ImportSelector(std::shared_ptr<Selector> selector);
+
+    // Whether a record named `nameW` has been made, in the buffer or in the block (which it locks for the
+    // search: FilterStatus::NoMemory when it cannot).
+    bool HasRecordNamed();
+    // Opens a record for `nameW` with the import defaults and appends its fixed part and name.
+    void BeginRecord();
+    // Appends `count` bytes to the open record and adds them to its RecordSize. Finished records move to the
+    // block first when they do not fit; the buffer grows only when the open record alone does not fit.
+    void Append(const void* bytes, std::uint32_t count);
+    // Moves the finished records (all of them when `final`) from the buffer to the block.
+    void Flush(bool final);
+
+    // Fills the open record from the cascade of `name`: kind, display item and the appliers in their order.
+    void BuildRecord();
+    // The colour of "background-color" / "color", InvalidColor when it has no value; `alpha` receives the
+    // alpha text of an "rgba(" value.
+    RgbColor BackgroundColorWithAlpha(std::string& alpha);
+    RgbColor BackgroundColor();
+    RgbColor TextColorWithAlpha(std::string& alpha);
+    RgbColor TextColor();
+    // The z-index, opacity and direction items, in this order.
+    void ApplyItems();
+    // Every declaration of every rule that matches `name`, in rule order, then declaration order.
+    DeclarationList DeclarationsForCurrent();
+
+    // Views of the open record's fixed part and of the item header being built.
+    StyleRecordView RecordView() { return StyleRecordView(ByteView(record.data(), record.size())); }
+    ByteView ItemHeaderView() { return ByteView(itemHeader.data(), itemHeader.size()); }
+
+    const char* cssText;
+    HGLOBAL* resultBlock;
+    [[maybe_unused]] void* reserved1;
+    [[maybe_unused]] void* reserved2;
+    [[maybe_unused]] void* reserved5;
+    [[maybe_unused]] void* reserved6;
+    // The block built so far (none until the first flush) and its address while it is locked.
+    HGLOBAL block = nullptr;
+    unsigned char* blockData = nullptr;
+    ImportBlockHeader header;
+    // The current values of the open record's fixed part; its copy in the buffer is a placeholder until the
+    // record is finished.
+    std::array<unsigned char, StyleRecord::FixedSize> record{};
+    std::array<unsigned char, StyleItem::HeaderSize> itemHeader{};
+    Stylesheet sheet;
+    // The zero-terminated UTF-8 form of UTF-16 input; empty for 8-bit input, which is read in place.
+    std::string utf8Copy;
+    // The work buffer: from its start the finished records not yet in the block, then the open record.
+    std::unique_ptr<unsigned char[]> buffer;
+    std::uint32_t bufferCapacity = 0;
+    std::uint32_t bufferUsed = 0;
+    // Where the open record starts, as an offset into the buffer, and how many of its bytes are appended.
+    std::uint32_t openRecord = 0;
+    std::uint32_t openRecordBytes = 0;
+    // The current selector's text, in UTF-8 and as the UTF-16 record name, and the name's bytes with its
+    // terminating zero unit.
+    std::string name;
+    std::u16string nameW;
+    std::uint32_t nameBytes = 0;
+    // The cascade of the current name, set by BuildRecord.
+    std::shared_ptr<const DeclarationMap> declarations;
+    // Set by BuildRecord when the record carries a frame record.
+    bool tableLike = false;
+};
+
+// The cascaded value of `property` for the current name; empty when it has none or no cascade is held.
+std::string PropertyText(const ImportContext& context, PropertyId property);
+// The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
+KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
+// Appends the number item {20, tag, unit, Int32} and `number`.
+void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit);
+
+}  // namespace cssfilter
