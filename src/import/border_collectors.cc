@@ -1,0 +1,250 @@
+#include "import/border_collectors.h"
+
+#include <cstddef>
+
+#include "import/import_context.h"
+#include "import/style_items.h"
+#include "import/style_record.h"
+#include "stylesheet/declaration.h"
+#include "vocabulary/keyword_table.h"
+#include "vocabulary/lengths.h"
+#include "vocabulary/property_table.h"
+
+namespace cssfilter {
+namespace {
+
+// What one border longhand sets: which of the three values, and for which side.
+enum class BorderPart { Color, Style, Width };
+
+struct BorderLonghand {
+    PropertyId property;
+    BorderPart part;
+    std::size_t side;
+};
+
+constexpr BorderLonghand kBorderLonghands[] = {
+    {PropertyId::BorderLeftColor, BorderPart::Color, BorderSide::Left},
+    {PropertyId::BorderTopColor, BorderPart::Color, BorderSide::Top},
+    {PropertyId::BorderRightColor, BorderPart::Color, BorderSide::Right},
+    {PropertyId::BorderBottomColor, BorderPart::Color, BorderSide::Bottom},
+    {PropertyId::BorderLeftStyle, BorderPart::Style, BorderSide::Left},
+    {PropertyId::BorderTopStyle, BorderPart::Style, BorderSide::Top},
+    {PropertyId::BorderRightStyle, BorderPart::Style, BorderSide::Right},
+    {PropertyId::BorderBottomStyle, BorderPart::Style, BorderSide::Bottom},
+    {PropertyId::BorderLeftWidth, BorderPart::Width, BorderSide::Left},
+    {PropertyId::BorderTopWidth, BorderPart::Width, BorderSide::Top},
+    {PropertyId::BorderRightWidth, BorderPart::Width, BorderSide::Right},
+    {PropertyId::BorderBottomWidth, BorderPart::Width, BorderSide::Bottom},
+};
+
+const BorderLonghand* FindBorderLonghand(PropertyId property) {
+    for (const BorderLonghand& longhand : kBorderLonghands) {
+        if (longhand.property == property) {
+            return &longhand;
+        }
+    }
+    return nullptr;
+}
+
+// The bits of each side, in slot order, in the three bit sets the collector fills.
+constexpr std::uint32_t kRecordFrameSideBits[BorderSide::Count] = {FrameFlags::Left, FrameFlags::Top,
+                                                                   FrameFlags::Right, FrameFlags::Bottom};
+constexpr std::uint32_t kFrameRecordSideBits[BorderSide::Count] = {
+    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
+    FrameRecordFlags::BorderBottom};
+constexpr std::uint32_t kColorBits[BorderSide::Count] = {BorderColorBit::Left, BorderColorBit::Top,
+                                                         BorderColorBit::Right, BorderColorBit::Bottom};
+
+// The style and width the declarations left for each side, and the colours that parsed.
+struct SideValues {
+    std::array<int, BorderSide::Count> style{BorderStyle::NotCounted, BorderStyle::NotCounted,
+                                             BorderStyle::NotCounted, BorderStyle::NotCounted};
+    std::array<int, BorderSide::Count> width{-1, -1, -1, -1};
+};
+
+bool IsLengthUnit(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Pt:
+        case LengthUnit::Px:
+        case LengthUnit::Cm:
+        case LengthUnit::Mm:
+        case LengthUnit::Pc:
+        case LengthUnit::In:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The slots a padding property sets: all four for "padding", one for a side's longhand, none otherwise.
+struct PaddingSlots {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+PaddingSlots PaddingSlotsOf(PropertyId property) {
+    switch (property) {
+        case PropertyId::Padding:
+            return {0, BorderSide::Count};
+        case PropertyId::PaddingLeft:
+            return {BorderSide::Left, 1};
+        case PropertyId::PaddingTop:
+            return {BorderSide::Top, 1};
+        case PropertyId::PaddingRight:
+            return {BorderSide::Right, 1};
+        case PropertyId::PaddingBottom:
+            return {BorderSide::Bottom, 1};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+DeclarationList ImportContext::DeclarationsForCurrent() {
+    return sheet.DeclarationsFor(name);
+}
+
+bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
+                    std::array<RgbColor, 4>& colors, std::uint32_t& lineWidth,
+                    std::uint32_t& recordFrameFlags, std::uint32_t& frameRecordSides,
+                    std::uint32_t& colorBits) {
+    widths = {-1, -1, -1, -1};
+    colors = {0, 0, 0, 0};
+    lineWidth = 0;
+    recordFrameFlags = 0;
+    frameRecordSides = 0;
+    colorBits = 0;
+
+    SideValues sides;
+    for (const std::shared_ptr<Declaration>& declaration : context.DeclarationsForCurrent()) {
+        if (!declaration) {
+            continue;
+        }
+        const BorderLonghand* longhand = FindBorderLonghand(declaration->Property());
+        if (longhand == nullptr) {
+            continue;
+        }
+        const std::string& value = declaration->Value();
+        switch (longhand->part) {
+            case BorderPart::Color: {
+                std::string alpha;
+                const RgbColor color = ParseColor(value, alpha);
+                if (color != InvalidColor) {
+                    colors[longhand->side] = color;
+                    colorBits |= kColorBits[longhand->side];
+                }
+                break;
+            }
+            case BorderPart::Style:
+                sides.style[longhand->side] = BorderStyleCode(value);
+                break;
+            case BorderPart::Width:
+                sides.width[longhand->side] = BorderWidthTwips(value);
+                break;
+        }
+    }
+
+    bool anyCounted = false;
+    int combinedStyle = BorderStyle::NotCounted;
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
+        const int width = sides.width[side];
+        const int style = sides.style[side];
+        if (width < 0 || style == BorderStyle::NotCounted) {
+            continue;
+        }
+        widths[side] = width;
+        if (!anyCounted) {
+            combinedStyle = style;
+        } else if (combinedStyle != style) {
+            combinedStyle = BorderStyle::Single;
+        }
+        // 0 stands for "no width known yet", so a zero width restarts the fold at the next counted side.
+        const auto w = static_cast<std::uint32_t>(width);
+        lineWidth = (lineWidth == 0 || w < lineWidth) ? w : lineWidth;
+        recordFrameFlags |= kRecordFrameSideBits[side];
+        frameRecordSides |= kFrameRecordSideBits[side];
+        anyCounted = true;
+    }
+    if (anyCounted) {
+        recordFrameFlags |=
+            combinedStyle == BorderStyle::Double ? FrameFlags::DoubleLine : FrameFlags::SingleLine;
+    }
+    return anyCounted;
+}
+
+bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding) {
+    padding = {-1, -1, -1, -1};
+    for (const std::shared_ptr<Declaration>& declaration : context.DeclarationsForCurrent()) {
+        if (!declaration || declaration->Value().empty()) {
+            continue;
+        }
+        const PaddingSlots slots = PaddingSlotsOf(declaration->Property());
+        if (slots.count == 0) {
+            continue;
+        }
+        const LengthValue length = ParseLength(declaration->Value());
+        const std::int32_t twips = IsLengthUnit(length.unit) ? ToTwips(length.number, length.unit) : -1;
+        for (std::size_t k = 0; k < slots.count; ++k) {
+            padding[slots.first + k] = twips;
+        }
+    }
+    for (const std::int32_t slot : padding) {
+        if (slot != -1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int BorderStyleCode(const std::string& value) {
+    switch (GetKeywordId(value.c_str())) {
+        case KeywordId::None:
+            return BorderStyle::None;
+        case KeywordId::Dotted:
+        case KeywordId::Dashed:
+        case KeywordId::Solid:
+        case KeywordId::Groove:
+        case KeywordId::Ridge:
+        case KeywordId::Inset:
+        case KeywordId::Outset:
+            return BorderStyle::Single;
+        case KeywordId::Double:
+            return BorderStyle::Double;
+        default:
+            return BorderStyle::NotCounted;
+    }
+}
+
+int BorderWidthTwips(const std::string& value) {
+    switch (GetKeywordId(value.c_str())) {
+        case KeywordId::Thin:
+            return 15;
+        case KeywordId::Medium:
+            return 30;
+        case KeywordId::Thick:
+            return 60;
+        default:
+            break;
+    }
+    const LengthValue length = ParseLength(value);
+    if (length.unit == LengthUnit::None) {
+        return -1;
+    }
+    return ToTwips(length.number, length.unit);
+}
+
+int FirstNonZero(int a, int b, int c, int d) {
+    if (a != 0) {
+        return a;
+    }
+    if (b != 0) {
+        return b;
+    }
+    if (c != 0) {
+        return c;
+    }
+    return d;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,529 @@
+#include "import/character_appliers.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "import/import_context.h"
+#include "import/style_items.h"
+#include "import/style_record.h"
+#include "vocabulary/char_class.h"
+#include "vocabulary/colors.h"
+#include "vocabulary/double_to_int.h"
+#include "vocabulary/keyword_table.h"
+#include "vocabulary/lengths.h"
+#include "vocabulary/property_table.h"
+#include "vocabulary/text_helpers.h"
+#include "vocabulary/unicode.h"
+
+namespace cssfilter {
+namespace {
+
+bool IsLengthUnit(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Pt:
+        case LengthUnit::Px:
+        case LengthUnit::Cm:
+        case LengthUnit::Mm:
+        case LengthUnit::Pc:
+        case LengthUnit::In:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The 16-bit fields take the low 16 bits of their 32-bit value, without clamping.
+std::int16_t Low16(std::int32_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
+
+// The low 16 bits of -value, computed without the overflow of negating the most negative int.
+std::int16_t NegatedLow16(std::int32_t value) {
+    return Low16(
+        static_cast<std::int32_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint32_t>(value))));
+}
+
+std::string_view SkipLeadingSpace(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsCssSpace(text[start])) {
+        ++start;
+    }
+    return text.substr(start);
+}
+
+// Whether a number text that is out of the range of a double underflowed: its exponent is negative. Without
+// one it can only have overflowed, as a zero mantissa never leaves the range.
+bool ExponentIsNegative(std::string_view number) {
+    const std::size_t e = number.find_first_of("eE");
+    return e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+}
+
+// The decimal number at the start of `text` after leading white space: an optional sign, digits with an
+// optional fraction and an optional exponent, the longest such prefix; 0 when there is none. Read with
+// from_chars, so the process locale's decimal point plays no part.
+double LeadingNumber(std::string_view text) {
+    text = SkipLeadingSpace(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars would take a sign of its own, or "inf" and "nan", which are no decimal numbers.
+    if (text.empty() || !(IsAsciiDigit(text.front()) || text.front() == '.')) {
+        return 0.0;
+    }
+    double number = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Too large or too small for a double: only the side of 1 matters to the callers, which clamp.
+        number =
+            ExponentIsNegative(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
+                ? 0.0
+                : std::numeric_limits<double>::infinity();
+    } else if (error != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -number : number;
+}
+
+// The decimal integer at the start of `text` after leading white space, with an optional sign; 0 when there
+// is none. A value beyond the 32-bit range saturates to its nearer end.
+std::int32_t LeadingInteger(std::string_view text) {
+    text = SkipLeadingSpace(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t magnitude = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (const char c : text) {
+        if (!IsAsciiDigit(c)) {
+            break;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kLimit) {
+            magnitude = kLimit;
+        }
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// 0 and below, and anything that is not a number, give 0; 1 and above give 255.
+std::uint8_t UnitIntervalByte(const std::string& text) {
+    double x = LeadingNumber(text);
+    if (!(x > 0.0)) {
+        x = 0.0;
+    } else if (x > 1.0) {
+        x = 1.0;
+    }
+    return static_cast<std::uint8_t>(RoundToInt(x * 255.0));
+}
+
+void AppendItemHeader(ImportContext& context, std::uint32_t size, ItemTag tag, std::uint32_t value,
+                      ItemPayload payload) {
+    const ByteView header = context.ItemHeaderView();
+    header.Set<StyleItem::ItemSize>(size);
+    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
+    header.Set<StyleItem::Value>(value);
+    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
+    context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
+}
+
+void AppendByteItem(ImportContext& context, ItemTag tag, std::uint8_t byte) {
+    AppendItemHeader(context, StyleItem::ByteItemSize, tag, 0, ItemPayload::Byte);
+    context.Append(&byte, 1);
+}
+
+void SetCharMask(const StyleRecordView& record, std::uint32_t bits) {
+    record.Set<StyleRecord::CharMask>(record.Get<StyleRecord::CharMask>() | bits);
+}
+
+void SetParaMask(const StyleRecordView& record, std::uint32_t bits) {
+    record.Set<StyleRecord::ParaMask>(record.Get<StyleRecord::ParaMask>() | bits);
+}
+
+void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
+    const auto others = static_cast<std::uint8_t>(record.Get<StyleRecord::CapsFlags>() & ~CapsFlags::Mask);
+    record.Set<StyleRecord::CapsFlags>(static_cast<std::uint8_t>(others | caps));
+    SetCharMask(record, CharMask::Caps);
+}
+
+// The number of an em value as hundredths of an em, truncated.
+std::int32_t EmHundredths(double number) {
+    return TruncateToInt32(number * 100.0);
+}
+
+void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
+    const std::string text = PropertyText(context, PropertyId::FontFamily);
+    if (text.empty()) {
+        return;
+    }
+    std::vector<std::string> pieces;
+    Tokenizer{text, ","}.Split(pieces);
+    if (pieces.empty()) {
+        return;
+    }
+    std::string family = pieces.front();
+    const GenericFontMap& generic = GetGenericFontMap();
+    if (const auto mapped = generic.find(family); mapped != generic.end()) {
+        family = mapped->second;
+    }
+    record.SetFontName(family);
+    record.SetFontNameW(Utf8ToUtf16(family));
+    SetCharMask(record, CharMask::FontName);
+}
+
+void ApplyFontSize(ImportContext& context, const StyleRecordView& record) {
+    const std::string text = PropertyText(context, PropertyId::FontSize);
+    if (text.empty()) {
+        return;
+    }
+    const LengthValue length = ParseLength(text);
+    if (IsLengthUnit(length.unit)) {
+        const std::int32_t twips = ToTwips(length.number, length.unit);
+        if (twips != 0) {
+            record.Set<StyleRecord::FontSize>(NegatedLow16(twips));
+            SetCharMask(record, CharMask::FontSize);
+        }
+    } else if (length.unit == LengthUnit::Em) {
+        if (length.number != 0.0) {
+            AddNumberItem(context, EmHundredths(length.number), ItemTag::FontSizeRelative,
+                          ItemUnit::EmHundredths);
+        }
+    } else if (length.unit == LengthUnit::Percent) {
+        if (length.number != 0.0) {
+            AddNumberItem(context, TruncateToInt32(length.number), ItemTag::FontSizeRelative,
+                          ItemUnit::Percent);
+        }
+    } else if (length.unit == LengthUnit::FontSizeKeyword) {
+        const std::int16_t index = FontSizeKeywordIndex(length.text.c_str());
+        record.Set<StyleRecord::FontSize>(Low16(ToTwips(index, LengthUnit::FontSizeKeyword)));
+        SetCharMask(record, CharMask::FontSize);
+    }
+}
+
+void ApplyFontWeight(ImportContext& context, const StyleRecordView& record) {
+    std::uint16_t weight = 0;
+    switch (PropertyKeyword(context, PropertyId::FontWeight)) {
+        case KeywordId::Bold:
+        case KeywordId::Bolder:
+        case KeywordId::Weight600:
+        case KeywordId::Weight700:
+        case KeywordId::Weight800:
+        case KeywordId::Weight900:
+            weight = 700;
+            break;
+        case KeywordId::Normal:
+        case KeywordId::Lighter:
+        case KeywordId::Light:
+        case KeywordId::Weight100:
+        case KeywordId::Weight200:
+        case KeywordId::Weight300:
+        case KeywordId::Weight400:
+        case KeywordId::Weight500:
+            weight = 400;
+            break;
+        default:
+            return;
+    }
+    record.Set<StyleRecord::FontWeight>(weight);
+    SetCharMask(record, CharMask::FontWeight);
+}
+
+void ApplyFontStyle(ImportContext& context, const StyleRecordView& record) {
+    switch (PropertyKeyword(context, PropertyId::FontStyle)) {
+        case KeywordId::Italic:
+            record.Set<StyleRecord::Italic>(1);
+            break;
+        case KeywordId::Normal:
+            record.Set<StyleRecord::Italic>(0);
+            break;
+        default:
+            return;
+    }
+    SetCharMask(record, CharMask::Italic);
+}
+
+void ApplyTextDecoration(ImportContext& context, const StyleRecordView& record) {
+    const std::string text = PropertyText(context, PropertyId::TextDecoration);
+    if (text.empty()) {
+        return;
+    }
+    std::vector<std::string> words;
+    Tokenizer{text, " "}.Split(words);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::string& word = words[k];
+        if (word == "none") {
+            record.Set<StyleRecord::Underline>(0);
+            record.Set<StyleRecord::StrikeThrough>(0);
+            SetCharMask(record, CharMask::Underline | CharMask::StrikeThrough);
+        } else if (word == "line-through") {
+            record.Set<StyleRecord::StrikeThrough>(1);
+            SetCharMask(record, CharMask::StrikeThrough);
+        } else if (word == "underline") {
+            // "double" right after "underline" makes it a double underline and is used up with it.
+            if (k + 1 < words.size() && words[k + 1] == "double") {
+                record.Set<StyleRecord::Underline>(2);
+                ++k;
+            } else {
+                record.Set<StyleRecord::Underline>(1);
+            }
+            SetCharMask(record, CharMask::Underline);
+        }
+    }
+}
+
+void ApplyTextColor(ImportContext& context, const StyleRecordView& record) {
+    const RgbColor color = context.TextColor();
+    if (color != InvalidColor) {
+        record.Set<StyleRecord::TextColor>(static_cast<std::uint32_t>(color));
+        SetCharMask(record, CharMask::TextColor);
+    }
+}
+
+void ApplyTextBackground(ImportContext& context, const StyleRecordView& record) {
+    std::string alpha;
+    const RgbColor color = context.BackgroundColorWithAlpha(alpha);
+    if (color != InvalidColor) {
+        record.Set<StyleRecord::TextBackColor>(static_cast<std::uint32_t>(color));
+        SetCharMask(record, CharMask::TextBackColor);
+    }
+    AddBackgroundAlpha(context, alpha);
+}
+
+void ApplyVerticalAlign(ImportContext& context, const StyleRecordView& record) {
+    switch (PropertyKeyword(context, PropertyId::VerticalAlign)) {
+        case KeywordId::Sub:
+            AddNumberItem(context, -25, ItemTag::VerticalAlign, ItemUnit::Percent);
+            return;
+        case KeywordId::Super:
+            AddNumberItem(context, 35, ItemTag::VerticalAlign, ItemUnit::Percent);
+            return;
+        case KeywordId::Top:
+        case KeywordId::Middle:
+        case KeywordId::Bottom:
+            // These place a table cell's content; the frame record takes them.
+            return;
+        default:
+            break;
+    }
+    const LengthValue length = ParseLength(PropertyText(context, PropertyId::VerticalAlign));
+    if (IsLengthUnit(length.unit)) {
+        const std::int32_t twips = ToTwips(length.number, length.unit);
+        if (twips != 0) {
+            record.Set<StyleRecord::BaselineOffset>(Low16(twips));
+            SetCharMask(record, CharMask::BaselineOffset);
+        }
+    } else if (length.unit == LengthUnit::Em) {
+        // The host takes a relative shift in percent only, so em becomes hundredths in a percent item.
+        if (length.number != 0.0) {
+            AddNumberItem(context, EmHundredths(length.number), ItemTag::VerticalAlign, ItemUnit::Percent);
+        }
+    } else if (length.unit == LengthUnit::Percent) {
+        if (length.number != 0.0) {
+            AddNumberItem(context, TruncateToInt32(length.number), ItemTag::VerticalAlign, ItemUnit::Percent);
+        }
+    }
+}
+
+void ApplyTextTransform(ImportContext& context, const StyleRecordView& record) {
+    if (PropertyKeyword(context, PropertyId::TextTransform) == KeywordId::Uppercase) {
+        SetCaps(record, CapsFlags::AllCaps);
+    }
+}
+
+void ApplyFontVariant(ImportContext& context, const StyleRecordView& record) {
+    KeywordId variant = PropertyKeyword(context, PropertyId::FontVariantCaps);
+    if (variant == KeywordId::NotFound) {
+        variant = PropertyKeyword(context, PropertyId::FontVariant);
+    }
+    if (variant == KeywordId::SmallCaps) {
+        SetCaps(record, CapsFlags::SmallCaps);
+    } else if (variant == KeywordId::PetiteCaps) {
+        SetCaps(record, CapsFlags::PetiteCaps);
+    }
+}
+
+void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
+    if (PropertyKeyword(context, PropertyId::LetterSpacing) == KeywordId::Normal) {
+        record.Set<StyleRecord::LetterSpacing>(0);
+        SetCharMask(record, CharMask::LetterSpacing);
+        return;
+    }
+    const LengthValue length = ParseLength(PropertyText(context, PropertyId::LetterSpacing));
+    if (IsLengthUnit(length.unit)) {
+        const std::int32_t twips = ToTwips(length.number, length.unit);
+        if (twips != 0) {
+            record.Set<StyleRecord::LetterSpacing>(Low16(twips));
+            SetCharMask(record, CharMask::LetterSpacing);
+        }
+    } else if (length.unit == LengthUnit::Em) {
+        // As for the baseline shift, a relative spacing travels in percent.
+        if (length.number != 0.0) {
+            AddNumberItem(context, EmHundredths(length.number), ItemTag::LetterSpacingRelative,
+                          ItemUnit::Percent);
+        }
+    }
+}
+
+struct ListStyleRow {
+    KeywordId keyword;
+    std::uint16_t type;
+    std::uint16_t bullet;
+};
+
+constexpr ListStyleRow kListStyles[] = {
+    {KeywordId::None, NumberingType::None, 0},
+    {KeywordId::Disc, NumberingType::Bullet, 0x2022},
+    {KeywordId::Circle, NumberingType::Bullet, 0x25E6},
+    {KeywordId::Square, NumberingType::Bullet, 0x25AA},
+    {KeywordId::LowerRoman, NumberingType::LowerRoman, 0},
+    {KeywordId::UpperRoman, NumberingType::UpperRoman, 0},
+    {KeywordId::LowerAlpha, NumberingType::LowerAlpha, 0},
+    {KeywordId::LowerLatin, NumberingType::LowerAlpha, 0},
+    {KeywordId::UpperAlpha, NumberingType::UpperAlpha, 0},
+    {KeywordId::UpperLatin, NumberingType::UpperAlpha, 0},
+};
+
+// Every keyword outside the table numbers in decimal.
+ListStyleRow ListStyleOf(KeywordId keyword) {
+    for (const ListStyleRow& row : kListStyles) {
+        if (row.keyword == keyword) {
+            return row;
+        }
+    }
+    return {keyword, NumberingType::Decimal, 0};
+}
+
+}  // namespace
+
+RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
+    const std::string text = PropertyText(*this, PropertyId::BackgroundColor);
+    if (text.empty()) {
+        return InvalidColor;
+    }
+    return ParseColor(text, alpha);
+}
+
+RgbColor ImportContext::BackgroundColor() {
+    std::string alpha;
+    return BackgroundColorWithAlpha(alpha);
+}
+
+RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
+    const std::string text = PropertyText(*this, PropertyId::Color);
+    if (text.empty()) {
+        return InvalidColor;
+    }
+    return ParseColor(text, alpha);
+}
+
+RgbColor ImportContext::TextColor() {
+    std::string alpha;
+    return TextColorWithAlpha(alpha);
+}
+
+void ApplyCharacter(ImportContext& context) {
+    const StyleRecordView record = context.RecordView();
+    ApplyFontFamily(context, record);
+    ApplyFontSize(context, record);
+    ApplyFontWeight(context, record);
+    ApplyFontStyle(context, record);
+    ApplyTextDecoration(context, record);
+    ApplyTextColor(context, record);
+    ApplyTextBackground(context, record);
+    ApplyVerticalAlign(context, record);
+    ApplyTextTransform(context, record);
+    ApplyFontVariant(context, record);
+    ApplyLetterSpacing(context, record);
+}
+
+void AddBackgroundAlpha(ImportContext& context, const std::string& alpha) {
+    if (alpha.empty()) {
+        return;
+    }
+    AppendByteItem(context, ItemTag::BackgroundAlpha, UnitIntervalByte(alpha));
+}
+
+void ApplyListStyle(ImportContext& context) {
+    const KeywordId keyword = PropertyKeyword(context, PropertyId::ListStyleType);
+    if (keyword == KeywordId::NotFound) {
+        return;
+    }
+    const StyleRecordView record = context.RecordView();
+    const ListStyleRow style = ListStyleOf(keyword);
+    record.Set<StyleRecord::NumberingType>(style.type);
+    SetParaMask(record, ParaMask::NumberingType);
+    if (style.type == NumberingType::None) {
+        return;
+    }
+    if (style.type == NumberingType::Bullet) {
+        record.Set<StyleRecord::BulletChar>(style.bullet);
+        record.Set<StyleRecord::NumberingWordF>(0xFFFF);
+        record.Set<StyleRecord::NumberingWordE>(0);
+        SetParaMask(record, ParaMask::BulletChar | ParaMask::NumberingWordF | ParaMask::NumberingWordE);
+    } else {
+        record.Set<StyleRecord::NumberingWordC>(1);
+        record.Set<StyleRecord::NumberingWordA>(1);
+        record.Set<StyleRecord::NumberingWordE>(32);
+        SetParaMask(record, ParaMask::NumberingWordC | ParaMask::NumberingWordA | ParaMask::NumberingWordE);
+    }
+    record.Set<StyleRecord::NumberingByte>(32);
+    SetParaMask(record, ParaMask::NumberingByte);
+}
+
+void ImportContext::ApplyItems() {
+    ApplyZIndex(*this);
+    ApplyOpacity(*this);
+    ApplyDirection(*this);
+}
+
+void ApplyZIndex(ImportContext& context) {
+    const std::string text = PropertyText(context, PropertyId::ZIndex);
+    if (text.empty()) {
+        return;
+    }
+    // "auto" reads as the level 0.
+    AppendItemHeader(context, StyleItem::NumberItemSize, ItemTag::ZIndex, 0, ItemPayload::Int32);
+    std::array<unsigned char, 4> payload{};
+    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, LeadingInteger(text));
+    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+}
+
+void ApplyOpacity(ImportContext& context) {
+    const std::string text = PropertyText(context, PropertyId::Opacity);
+    if (text.empty()) {
+        return;
+    }
+    AppendByteItem(context, ItemTag::Opacity, UnitIntervalByte(text));
+}
+
+void ApplyDirection(ImportContext& context) {
+    // Only "ltr" and "rtl" name a direction; any other keyword ("inherit") gives no item rather than a
+    // guessed one.
+    switch (PropertyKeyword(context, PropertyId::Direction)) {
+        case KeywordId::Ltr:
+            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
+                             static_cast<std::uint32_t>(ItemCode::Ltr), ItemPayload::None);
+            break;
+        case KeywordId::Rtl:
+            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
+                             static_cast<std::uint32_t>(ItemCode::Rtl), ItemPayload::None);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace cssfilter
