@@ -1,0 +1,228 @@
+#include "import/import_context.h"
+
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "import/filter_status.h"
+
+namespace cssfilter {
+
+namespace {
+
+constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// The record name's bytes as they are stored: little-endian units, then the zero unit.
+std::u16string::size_type NameUnits(std::uint32_t nameBytes) {
+    return nameBytes / 2;
+}
+
+// Whether the record has the name of `nameW`, terminator included, byte for byte.
+bool HasName(ConstStyleRecordView record, const std::u16string& nameW, std::uint32_t nameBytes) {
+    if (record.Get<StyleRecord::NameLength>() != nameBytes) {
+        return false;
+    }
+    const ConstByteView bytes = record.bytes();
+    if (!bytes.Contains(StyleRecord::NameOffset, nameBytes)) {
+        return false;
+    }
+    const std::u16string::size_type units = NameUnits(nameBytes);
+    for (std::u16string::size_type i = 0; i < units; ++i) {
+        const char16_t expected = i < nameW.size() ? nameW[i] : u'\0';
+        if (bytes.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i) != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Walks at most `remaining` records of `records` from its start, counting off each that does not match;
+// a walk that leaves the bytes (which our own records never do) ends there.
+bool FindName(ConstByteView records, const std::u16string& nameW, std::uint32_t nameBytes,
+              std::uint32_t& remaining) {
+    std::uint64_t offset = 0;
+    while (remaining != 0 && offset < records.size()) {
+        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
+        if (!record) {
+            return false;
+        }
+        if (HasName(*record, nameW, nameBytes)) {
+            return true;
+        }
+        --remaining;
+        offset += record->bytes().size();
+    }
+    return false;
+}
+
+}  // namespace
+
+ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
+                             void* reservedArg5, void* reservedArg6)
+    : cssText(text),
+      resultBlock(resultPlace),
+      reserved1(reservedArg1),
+      reserved2(reservedArg2),
+      reserved5(reservedArg5),
+      reserved6(reservedArg6) {}
+
+ImportContext::~ImportContext() {
+    // A block still owned here was never handed to the host: it is the partial result of a failed import.
+    if (block != nullptr) {
+        if (blockData != nullptr) {
+            GlobalUnlock(block);
+        }
+        GlobalFree(block);
+    }
+    std::string().swap(utf8Copy);
+    buffer.reset();
+    declarations.reset();
+    std::string().swap(name);
+    std::u16string().swap(nameW);
+    // The sheet goes last, with the members.
+}
+
+bool ImportContext::HasRecordNamed() {
+    if (header.styleCount == 0) {
+        return false;
+    }
+    std::uint32_t remaining = header.styleCount;
+    // The newest records are in the buffer; searching them first leaves the block alone for most names.
+    if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
+        return true;
+    }
+    if (remaining == 0 || block == nullptr) {
+        return false;
+    }
+    blockData = static_cast<unsigned char*>(GlobalLock(block));
+    if (blockData == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    const ConstByteView records =
+        ConstByteView(blockData, header.totalSize)
+            .Sub(StyleRecordBlock::FirstRecordOffset, header.totalSize - StyleRecordBlock::FirstRecordOffset);
+    const bool found = FindName(records, nameW, nameBytes, remaining);
+    GlobalUnlock(block);
+    blockData = nullptr;
+    return found;
+}
+
+void ImportContext::BeginRecord() {
+    openRecord = bufferUsed;
+    openRecordBytes = 0;
+    ++header.styleCount;
+
+    record.fill(0);
+    const StyleRecordView fixed = RecordView();
+    fixed.Set<StyleRecord::TextBackColor>(BackColorNotSet);
+    fixed.Set<StyleRecord::FrameFlags>(FrameFlags::ColorSet);
+    fixed.Set<StyleRecord::NameLength>(static_cast<std::uint16_t>(nameBytes & 0xFFFFu));
+    fixed.Set<StyleRecord::TextColor>(TextColorNotSet);
+    fixed.Set<StyleRecord::FrameColor>(0);
+    fixed.Set<StyleRecord::ParaBackColor>(BackColorNotSet);
+
+    Append(record.data(), static_cast<std::uint32_t>(record.size()));
+
+    std::string stored(nameBytes, '\0');
+    const ByteView storedView(stored.data(), stored.size());
+    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
+        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
+    }
+    Append(stored.data(), nameBytes);
+}
+
+void ImportContext::Append(const void* bytes, std::uint32_t count) {
+    if (std::uint64_t{bufferUsed} + count > bufferCapacity) {
+        if (openRecord != 0) {
+            Flush(false);
+        }
+        const std::uint64_t needed = std::uint64_t{bufferUsed} + count;
+        if (needed > bufferCapacity) {
+            // A record's size is 32 bits; one that would outgrow it cannot be described to the host.
+            if (needed > std::numeric_limits<std::uint32_t>::max()) {
+                throw std::length_error("style record too large");
+            }
+            auto grown = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(needed));
+            if (bufferUsed != 0) {
+                std::memcpy(grown.get(), buffer.get(), bufferUsed);
+            }
+            buffer = std::move(grown);
+            bufferCapacity = static_cast<std::uint32_t>(needed);
+        }
+    }
+    if (count != 0) {
+        std::memcpy(buffer.get() + openRecord + openRecordBytes, bytes, count);
+    }
+    const StyleRecordView fixed = RecordView();
+    fixed.Set<StyleRecord::RecordSize>(fixed.Get<StyleRecord::RecordSize>() + count);
+    openRecordBytes += count;
+    bufferUsed += count;
+}
+
+void ImportContext::Flush(bool final) {
+    const std::uint32_t moved = final ? bufferUsed : bufferUsed - openRecordBytes;
+    if (moved == 0) {
+        return;
+    }
+    // The header's TotalSize is 32 bits: a block beyond it cannot be described to the host.
+    const std::uint64_t size = std::uint64_t{header.totalSize} + moved;
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    // A failed resize leaves the old block valid and owned here, so the context still frees it.
+    HGLOBAL resized = block == nullptr ? GlobalAlloc(MovableZeroed, static_cast<SIZE_T>(size))
+                                       : GlobalReAlloc(block, static_cast<SIZE_T>(size), MovableZeroed);
+    if (resized == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    block = resized;
+    blockData = static_cast<unsigned char*>(GlobalLock(block));
+    if (blockData == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    std::memcpy(blockData + header.totalSize, buffer.get(), moved);
+    header.totalSize = static_cast<std::uint32_t>(size);
+    GlobalUnlock(block);
+    blockData = nullptr;
+
+    if (moved != bufferUsed) {
+        std::memmove(buffer.get(), buffer.get() + moved, openRecordBytes);
+        bufferUsed = openRecordBytes;
+    } else {
+        bufferUsed = 0;
+        openRecordBytes = 0;
+    }
+    openRecord = 0;
+}
+
+std::string PropertyText(const ImportContext& context, PropertyId property) {
+    if (context.declarations == nullptr) {
+        return std::string();
+    }
+    return context.declarations->Value(property);
+}
+
+KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
+    const std::string text = PropertyText(context, property);
+    if (text.empty()) {
+        return KeywordId::NotFound;
+    }
+    return GetKeywordId(text.c_str());
+}
+
+void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit) {
+    const ByteView item = context.ItemHeaderView();
+    item.Set<StyleItem::ItemSize>(StyleItem::NumberItemSize);
+    item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
+    item.Set<StyleItem::Value>(static_cast<std::uint32_t>(unit));
+    item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::Int32));
+    context.Append(context.itemHeader.data(), static_cast<std::uint32_t>(context.itemHeader.size()));
+
+    std::array<unsigned char, 4> payload{};
+    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, number);
+    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+}
+
+}  // namespace cssfilter

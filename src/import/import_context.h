@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ namespace cssfilter {
 
 // The bytes the work buffer starts with; it grows only for a single record larger than this.
 inline constexpr std::uint32_t ImportBufferInitialSize = 64000;
+
+// The longest record name: its bytes with the zero unit must fit the 16-bit NameLength.
+inline constexpr std::size_t MaxRecordNameUnits = 32766;
 
 // The block header as the import keeps it until the end, when it is written at the block's start.
 struct ImportBlockHeader {
@@ -52,8 +56,14 @@ class ImportContext {
     // Checks `cssText` (status 1 when null or empty), turns UTF-16 input into a UTF-8 copy and allocates the
     // work buffer.
     void PrepareInput();
-    // Makes the record of one selector, or nothing for a null selector or a name that has a record.
+    // Makes the record of one selector, or nothing for a null selector, a name that has a record or a name
+    // longer than MaxRecordNameUnits.
     void ImportSelector(std::shared_ptr<Selector> selector);
+    // Every selector of every rule of the sheet, in order, through ImportSelector.
+    void ImportRules();
+    // Moves the last records to the block (making the 12-byte block when there is none), writes its header
+    // and stores its handle through `resultBlock`; the block then belongs to the host.
+    void HandOverBlock();
 
     // Whether a record named `nameW` has been made, in the buffer or in the block (which it locks for the
     // search: FilterStatus::NoMemory when it cannot).

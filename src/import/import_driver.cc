@@ -1,0 +1,127 @@
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "import/filter_status.h"
+#include "import/import_context.h"
+#include "vocabulary/unicode.h"
+
+namespace cssfilter {
+
+namespace {
+
+constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// The byte-order marks of UTF-16 input, read as one little-endian unit from the text's first two bytes.
+constexpr std::uint16_t LittleEndianMark = 0xFEFF;  // bytes FF FE
+constexpr std::uint16_t BigEndianMark = 0xFFFE;     // bytes FE FF
+
+std::uint16_t ReadUnit(const unsigned char* bytes, bool bigEndian) {
+    return bigEndian ? static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1])
+                     : static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
+}
+
+// The units after the mark up to the first zero unit, in the machine's order. The text is read byte by
+// byte, since the host's text need not lie at an even address.
+std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
+    std::u16string units;
+    for (const unsigned char* unit = text + 2;; unit += 2) {
+        const std::uint16_t value = ReadUnit(unit, bigEndian);
+        if (value == 0) {
+            return units;
+        }
+        units.push_back(static_cast<char16_t>(value));
+    }
+}
+
+}  // namespace
+
+void ImportContext::PrepareInput() {
+    if (cssText == nullptr || cssText[0] == '\0') {
+        ThrowStatus(FilterStatus::InvalidInput);
+    }
+    // Without a place for the handle a finished import could hand nothing over; refuse it before any work
+    // rather than report success for a block that would be freed.
+    if (resultBlock == nullptr) {
+        ThrowStatus(FilterStatus::InvalidInput);
+    }
+    // The first byte is not 0, so the second one exists: it is at worst the terminator.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cssText);
+    const std::uint16_t mark = ReadUnit(bytes, false);
+    if (mark == LittleEndianMark || mark == BigEndianMark) {
+        // The units live in a local copy, freed on every path, the failing conversion's included.
+        const std::u16string units = UnitsAfterMark(bytes, mark == BigEndianMark);
+        utf8Copy = Utf16ToUtf8(units, static_cast<std::int32_t>(units.size()));
+        cssText = utf8Copy.c_str();
+    }
+    buffer = std::make_unique<unsigned char[]>(ImportBufferInitialSize);
+    bufferCapacity = ImportBufferInitialSize;
+    bufferUsed = 0;
+    openRecord = 0;
+    openRecordBytes = 0;
+}
+
+void ImportContext::ImportRules() {
+    for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
+        for (const std::shared_ptr<Selector>& selector : rule->selectors) {
+            ImportSelector(selector);
+        }
+    }
+}
+
+void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
+    if (selector == nullptr) {
+        return;
+    }
+    const SelectorKind kind = selector->Kind();
+    name = selector->Text();
+    nameW = Utf8ToUtf16(name);
+    // NameLength is 16 bits: a longer name could not be stored whole, and a record whose NameLength
+    // disagreed with its name would misplace its items for the host. Such a selector makes no record.
+    if (nameW.size() > MaxRecordNameUnits) {
+        return;
+    }
+    nameBytes = static_cast<std::uint32_t>(2 * nameW.size() + 2);
+    if (HasRecordNamed()) {
+        return;
+    }
+    BeginRecord();
+    if (kind == SelectorKind::Contextual) {
+        const ByteView item = ItemHeaderView();
+        item.Set<StyleItem::ItemSize>(StyleItem::CodeItemSize);
+        item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(ItemTag::Contextual));
+        item.Set<StyleItem::Value>(0);
+        item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::None));
+        Append(itemHeader.data(), static_cast<std::uint32_t>(itemHeader.size()));
+    }
+    // Until the record builder lands, every other record keeps the defaults it was opened with.
+    // Appends may have moved the open record to the buffer's start; its fixed part is written where it now
+    // lies.
+    std::memcpy(buffer.get() + openRecord, record.data(), record.size());
+}
+
+void ImportContext::HandOverBlock() {
+    if (header.styleCount != 0) {
+        Flush(true);
+    }
+    if (block == nullptr) {
+        block = GlobalAlloc(MovableZeroed, StyleRecordBlockHeader::Size);
+        if (block == nullptr) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+    }
+    blockData = static_cast<unsigned char*>(GlobalLock(block));
+    if (blockData == nullptr) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    const ByteView fields(blockData, StyleRecordBlockHeader::Size);
+    fields.Set<StyleRecordBlockHeader::TotalSize>(header.totalSize);
+    fields.Set<StyleRecordBlockHeader::HeaderSize>(header.headerSize);
+    fields.Set<StyleRecordBlockHeader::StyleCount>(header.styleCount);
+    GlobalUnlock(block);
+    blockData = nullptr;
+    *resultBlock = std::exchange(block, nullptr);
+}
+
+}  // namespace cssfilter

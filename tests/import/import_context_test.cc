@@ -1,0 +1,561 @@
+// The import context on its own: input preparation, opening and appending records, the first record of a
+// name winning in the buffer and in the block, flushes across the work buffer, the block handed over, the
+// value readers, and what every failing platform call leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/filter_status.h"
+#include "import/guarded_entry.h"
+#include "import/import_context.h"
+#include "import/style_items.h"
+#include "stylesheet/selector.h"
+#include "support/record_block_dump.h"
+#include "support/style_data_builder.h"
+#include "vocabulary/unicode.h"
+
+#if !defined(_WIN32)
+#include "platform/standin/fault_injection.h"
+#endif
+
+namespace cssfilter::test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::uint16_t StatusOf(FilterStatus status) {
+    return static_cast<std::uint16_t>(status);
+}
+
+// Runs `step` and gives the status it raised, 0 when it raised none.
+template <typename Step>
+std::int32_t RaisedBy(Step step) {
+    try {
+        step();
+    } catch (std::int32_t code) {
+        return code;
+    }
+    return 0;
+}
+
+// A context over a CSS text of its own, with a place for the handle.
+struct Import {
+    explicit Import(std::string css = "h1 { }") : text(std::move(css)) {}
+
+    std::string text;
+    HGLOBAL handed = nullptr;
+    ImportContext context{nullptr, nullptr, text.c_str(), &handed, nullptr, nullptr};
+
+    void Select(const std::string& selectorText) {
+        context.ImportSelector(CreateSimpleSelector(selectorText));
+    }
+
+    // The buffer's bytes in use.
+    ConstByteView Buffer() const { return ConstByteView(context.buffer.get(), context.bufferUsed); }
+};
+
+Bytes HandOver(Import& import) {
+    import.context.HandOverBlock();
+    Bytes bytes = CopyGlobalBlock(import.handed);
+    GlobalFree(import.handed);
+    import.handed = nullptr;
+    return bytes;
+}
+
+// The names of the records of `records`, walked by RecordSize.
+std::vector<std::u16string> RecordNames(ConstByteView records, std::uint32_t count) {
+    std::vector<std::u16string> names;
+    std::uint64_t offset = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto record = ConstStyleRecordView::At(records, offset);
+        if (!record) {
+            ADD_FAILURE() << "record " << i << " lies outside";
+            break;
+        }
+        names.push_back(record->Name());
+        offset += record->bytes().size();
+    }
+    EXPECT_EQ(offset, records.size()) << "the records do not fill their bytes exactly";
+    return names;
+}
+
+std::vector<std::u16string> BlockNames(const Bytes& block) {
+    const ConstByteView view(block.data(), block.size());
+    EXPECT_EQ(view.Get<StyleRecordBlockHeader::TotalSize>(), block.size());
+    EXPECT_EQ(view.Get<StyleRecordBlockHeader::HeaderSize>(), 12u);
+    return RecordNames(view.Sub(12, block.size() - 12), view.Get<StyleRecordBlockHeader::StyleCount>());
+}
+
+// Enough records of LongName to fill the work buffer twice.
+constexpr int kManyRecords = 200;
+
+// Distinct long names, so that a few hundred records fill the work buffer several times.
+std::string LongName(int i) {
+    return "selector-" + std::to_string(i) + "-" + std::string(200, 'n');
+}
+
+TEST(ImportInput, NullEmptyOrNowhereToStoreIsInvalidInput) {
+    HGLOBAL place = nullptr;
+    const char* empty = "";
+    for (const char* text : {static_cast<const char*>(nullptr), empty}) {
+        ImportContext context(nullptr, nullptr, text, &place, nullptr, nullptr);
+        EXPECT_EQ(RaisedBy([&] { context.PrepareInput(); }), StatusOf(FilterStatus::InvalidInput));
+        EXPECT_EQ(context.buffer, nullptr);
+    }
+    ImportContext nowhere(nullptr, nullptr, "h1 { }", nullptr, nullptr, nullptr);
+    EXPECT_EQ(RaisedBy([&] { nowhere.PrepareInput(); }), StatusOf(FilterStatus::InvalidInput));
+}
+
+struct EncodingCase {
+    const char* what;
+    Bytes text;  // as the host passes it, terminator included
+    std::string utf8;
+};
+
+class ImportEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+// UTF-16 with either mark becomes a UTF-8 copy; the text may lie at an odd address.
+TEST_P(ImportEncoding, Utf16WithAMarkBecomesUtf8) {
+    const EncodingCase& c = GetParam();
+    for (const std::size_t shift : {0u, 1u}) {
+        Bytes storage(shift, 'x');
+        storage.insert(storage.end(), c.text.begin(), c.text.end());
+        HGLOBAL place = nullptr;
+        ImportContext context(nullptr, nullptr, reinterpret_cast<const char*>(storage.data() + shift), &place,
+                              nullptr, nullptr);
+        context.PrepareInput();
+        EXPECT_EQ(std::string(context.cssText), c.utf8) << c.what << " shift " << shift;
+        EXPECT_EQ(context.cssText, context.utf8Copy.c_str()) << c.what;
+        EXPECT_EQ(context.bufferCapacity, ImportBufferInitialSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportEncoding,
+    ::testing::Values(
+        EncodingCase{"little-endian", {0xFF, 0xFE, 'h', 0, '1', 0, '{', 0, '}', 0, 0, 0}, "h1{}"},
+        EncodingCase{"big-endian", {0xFE, 0xFF, 0, 'h', 0, '1', 0, '{', 0, '}', 0, 0}, "h1{}"},
+        EncodingCase{"mark alone", {0xFF, 0xFE, 0, 0}, ""},
+        // U+00E9, U+4E2D and U+1F600 as a surrogate pair; the text ends at the first zero unit.
+        EncodingCase{"beyond ASCII",
+                     {0xFF, 0xFE, 0xE9, 0x00, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 'a', 0, 0, 0},
+                     "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        // The first two bytes decide, whatever follows: "ab" are one unit, U+6261.
+        EncodingCase{"8-bit text behind FF FE", {0xFF, 0xFE, 'a', 'b', 0, 0}, "\xE6\x89\xA1"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+TEST(ImportInput, EightBitTextIsReadInPlaceAndAUtf8MarkIsText) {
+    const char text[] = "\xEF\xBB\xBFh1 { }";
+    HGLOBAL place = nullptr;
+    ImportContext context(nullptr, nullptr, text, &place, nullptr, nullptr);
+    context.PrepareInput();
+    EXPECT_EQ(context.cssText, text);
+    EXPECT_TRUE(context.utf8Copy.empty());
+    EXPECT_EQ(context.bufferCapacity, 64000u);
+    EXPECT_EQ(context.bufferUsed, 0u);
+}
+
+TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("p.n\xC3\xA9");
+    ASSERT_EQ(import.context.header.styleCount, 1u);
+    const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bytes().size(), import.context.bufferUsed);
+    EXPECT_EQ(record->Get<StyleRecord::RecordSize>(), 274u + 10u);
+    EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 10u);
+    EXPECT_EQ(record->Name(), u"p.n\u00E9");
+    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 8), 0u) << "the zero unit ends the name";
+    EXPECT_EQ(record->Get<StyleRecord::TextColor>(), TextColorNotSet);
+    EXPECT_EQ(record->Get<StyleRecord::TextBackColor>(), BackColorNotSet);
+    EXPECT_EQ(record->Get<StyleRecord::ParaBackColor>(), BackColorNotSet);
+    EXPECT_EQ(record->Get<StyleRecord::FrameFlags>(), FrameFlags::ColorSet);
+    EXPECT_EQ(record->Get<StyleRecord::Kind>(), StyleKind::None);
+    // Every other byte of the fixed part is 0: the dump lists no field beyond the defaults.
+    EXPECT_EQ(DumpStyleRecord(*record), "kind 0 name \"p.n\\u00E9\"\n");
+}
+
+// A record opened after others starts where they end, and the fixed part is reset, not the item header.
+TEST(ImportRecords, EachRecordStartsFromTheDefaults) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("a");
+    import.context.BeginRecord();
+    import.context.RecordView().Set<StyleRecord::FontWeight>(700);
+    import.context.itemHeader[0] = 0x5A;
+    import.context.nameW = u"b";
+    import.context.nameBytes = 4;
+    import.context.BeginRecord();
+    EXPECT_EQ(import.context.openRecord, 2u * 274 + 4 + 4);
+    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::FontWeight>(), 0u);
+    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), 274u + 4);
+    EXPECT_EQ(import.context.itemHeader[0], 0x5A);
+    EXPECT_EQ(import.context.header.styleCount, 3u);
+}
+
+TEST(ImportRecords, TheFirstSelectorOfANameMakesItsRecordAndCaseCounts) {
+    Import import;
+    import.context.PrepareInput();
+    for (const char* text : {"h1", "H1", "h1", "p", "H1", "p"}) {
+        import.Select(text);
+    }
+    import.context.ImportSelector(nullptr);
+    EXPECT_EQ(import.context.header.styleCount, 3u);
+    EXPECT_EQ(RecordNames(import.Buffer(), 3), (std::vector<std::u16string>{u"h1", u"H1", u"p"}));
+}
+
+// A name is compared with its terminator, so a name that is a prefix of another is a different name.
+TEST(ImportRecords, APrefixOfANameIsAnotherName) {
+    Import import;
+    import.context.PrepareInput();
+    for (const char* text : {"h1", "h", "h1x", "h"}) {
+        import.Select(text);
+    }
+    EXPECT_EQ(RecordNames(import.Buffer(), 3), (std::vector<std::u16string>{u"h1", u"h", u"h1x"}));
+}
+
+TEST(ImportRecords, AContextualSelectorGetsOneCodeItemAndNoKind) {
+    Import import;
+    import.context.PrepareInput();
+    import.context.ImportSelector(
+        CreateContextualSelector({CreateSimpleSelector("div")}, CreateSimpleSelector("p")));
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(DumpStyleRecordBlock(ConstByteView(block.data(), block.size())),
+              "block TotalSize 304 HeaderSize 12 StyleCount 1\n"
+              "record 1: kind 0 name \"\"\n"
+              "  item Contextual 0\n");
+}
+
+// NameLength is 16 bits: 32766 units and their zero unit are the most it can describe.
+TEST(ImportRecords, ANameTooLongForNameLengthMakesNoRecord) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select(std::string(MaxRecordNameUnits + 1, 'a'));
+    EXPECT_EQ(import.context.header.styleCount, 0u);
+    import.Select(std::string(MaxRecordNameUnits, 'a'));
+    ASSERT_EQ(import.context.header.styleCount, 1u);
+    const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 65534u);
+    EXPECT_EQ(record->Name().size(), MaxRecordNameUnits);
+    import.Select(std::string(MaxRecordNameUnits, 'a'));
+    EXPECT_EQ(import.context.header.styleCount, 1u);
+}
+
+TEST(ImportRecords, AppendFillsTheBufferExactlyBeforeItGrows) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("a");
+    const std::uint32_t used = import.context.bufferUsed;
+    // The open record starts at the buffer's start, so nothing is flushed; the last byte fits exactly.
+    import.context.BeginRecord();
+    const Bytes filler(64000 - used - 278, 0xAB);
+    import.context.Append(filler.data(), static_cast<std::uint32_t>(filler.size()));
+    EXPECT_EQ(import.context.bufferUsed, 64000u);
+    EXPECT_EQ(import.context.block, nullptr);
+    EXPECT_EQ(import.context.bufferCapacity, 64000u);
+    // One byte more flushes the finished record, and the open one then fits again.
+    const unsigned char one = 0xCD;
+    import.context.Append(&one, 1);
+    EXPECT_NE(import.context.block, nullptr);
+    EXPECT_EQ(import.context.header.totalSize, 12u + used);
+    EXPECT_EQ(import.context.openRecord, 0u);
+    EXPECT_EQ(import.context.bufferUsed, 64000u - used + 1);
+    EXPECT_EQ(import.context.openRecordBytes, import.context.bufferUsed);
+    EXPECT_EQ(import.context.bufferCapacity, 64000u);
+    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), import.context.openRecordBytes);
+}
+
+// A record larger than the buffer grows it to exactly what it needs and reaches the block whole.
+TEST(ImportRecords, ARecordLargerThanTheBufferIsStoredWhole) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("a");
+    import.Select("b");
+    const std::uint32_t finished = import.context.bufferUsed;
+    import.context.nameW = u"big";
+    import.context.nameBytes = 8;
+    import.context.BeginRecord();
+    Bytes payload(70000);
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        payload[i] = static_cast<unsigned char>(i * 7);
+    }
+    import.context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    EXPECT_EQ(import.context.header.totalSize, 12u + finished) << "the finished records moved first";
+    EXPECT_EQ(import.context.bufferCapacity, 274u + 8 + 70000);
+    EXPECT_EQ(import.context.bufferUsed, import.context.bufferCapacity);
+    std::memcpy(import.context.buffer.get() + import.context.openRecord, import.context.record.data(), 274);
+
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(BlockNames(block), (std::vector<std::u16string>{u"a", u"b", u"big"}));
+    ASSERT_EQ(block.size(), 12u + finished + 274 + 8 + 70000);
+    EXPECT_TRUE(std::equal(payload.begin(), payload.end(), block.end() - 70000));
+}
+
+// Flushing moves the finished records only; the open one moves to the buffer's start and goes on there.
+TEST(ImportRecords, FlushKeepsTheOpenRecord) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("a");
+    import.Select("b");
+    const std::uint32_t finished = import.context.bufferUsed;
+    import.context.nameW = u"c";
+    import.context.nameBytes = 4;
+    import.context.BeginRecord();
+    AddNumberItem(import.context, 7, ItemTag::Width, ItemUnit::Percent);
+    import.context.Flush(false);
+    EXPECT_EQ(import.context.header.totalSize, 12u + finished);
+    EXPECT_EQ(import.context.openRecord, 0u);
+    EXPECT_EQ(import.context.bufferUsed, 274u + 4 + 20);
+    EXPECT_EQ(import.context.openRecordBytes, import.context.bufferUsed);
+    AddNumberItem(import.context, -3, ItemTag::Height, ItemUnit::Twips);
+    std::memcpy(import.context.buffer.get() + import.context.openRecord, import.context.record.data(), 274);
+
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(DumpStyleRecordBlock(ConstByteView(block.data(), block.size())),
+              "block TotalSize " + std::to_string(12 + finished + 274 + 4 + 40) +
+                  " HeaderSize 12 StyleCount 3\n"
+                  "record 1: kind 0 name \"a\"\n"
+                  "record 2: kind 0 name \"b\"\n"
+                  "record 3: kind 0 name \"c\"\n"
+                  "  item Width 7 Percent\n"
+                  "  item Height -3 Twips\n");
+}
+
+TEST(ImportRecords, FlushWithNothingFinishedDoesNothing) {
+    Import import;
+    import.context.PrepareInput();
+    import.context.Flush(true);
+    EXPECT_EQ(import.context.block, nullptr);
+    import.context.nameW = u"a";
+    import.context.nameBytes = 4;
+    import.context.BeginRecord();
+    import.context.Flush(false);
+    EXPECT_EQ(import.context.block, nullptr) << "an open record alone is not moved";
+    EXPECT_EQ(import.context.bufferUsed, 278u);
+}
+
+TEST(ImportBlock, NoRecordGivesTheTwelveByteBlock) {
+    Import import;
+    import.context.PrepareInput();
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(block, (Bytes{12, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// Records that outgrow the buffer reach the block in order, and every size adds up.
+TEST(ImportBlock, RecordsBeyondTheBufferAllReachTheBlockInOrder) {
+    Import import;
+    import.context.PrepareInput();
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < kManyRecords; ++i) {
+        import.Select(LongName(i));
+        expected.push_back(Utf8ToUtf16(LongName(i)));
+    }
+    EXPECT_NE(import.context.block, nullptr) << "the records should have outgrown the buffer";
+    EXPECT_EQ(import.context.bufferCapacity, ImportBufferInitialSize)
+        << "the buffer grows only for one record";
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(BlockNames(block), expected);
+    EXPECT_GT(block.size(), 2u * ImportBufferInitialSize);
+}
+
+// A name made again is found whether its record is still in the buffer or already in the block.
+TEST(ImportBlock, ANameIsFoundInTheBufferAndInTheBlock) {
+    Import import;
+    import.context.PrepareInput();
+    for (int i = 0; i < kManyRecords; ++i) {
+        import.Select(LongName(i));
+    }
+    const std::uint32_t count = import.context.header.styleCount;
+    for (const int i : {0, 1, kManyRecords / 2, kManyRecords - 2, kManyRecords - 1}) {
+        import.Select(LongName(i));
+    }
+    EXPECT_EQ(import.context.header.styleCount, count);
+    import.Select("new");
+    EXPECT_EQ(import.context.header.styleCount, count + 1);
+    EXPECT_EQ(BlockNames(HandOver(import)).back(), u"new");
+}
+
+TEST(ImportBlock, TheHandleIsStoredUnlockedAndTheContextLetsGo) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("h1");
+    import.context.HandOverBlock();
+    ASSERT_NE(import.handed, nullptr);
+    EXPECT_EQ(import.context.block, nullptr);
+    EXPECT_EQ(import.context.blockData, nullptr);
+#if !defined(_WIN32)
+    EXPECT_EQ(PlatformLockCount(import.handed), 0u);
+#endif
+    EXPECT_EQ(GlobalSize(import.handed), 12u + 274 + 6);
+    GlobalFree(import.handed);
+}
+
+TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
+    Import import;
+    EXPECT_EQ(PropertyText(import.context, PropertyId::FontWeight), "") << "no cascade held";
+    auto map = std::make_shared<DeclarationMap>("h1");
+    map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = "Bold";
+    map->values[static_cast<std::int16_t>(PropertyId::FontStyle)] = "italic";
+    map->values[static_cast<std::int16_t>(PropertyId::Color)] = "#ff0000";
+    import.context.declarations = map;
+    EXPECT_EQ(PropertyText(import.context, PropertyId::FontWeight), "Bold");
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), KeywordId::NotFound);
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontStyle), GetKeywordId("italic"));
+    EXPECT_NE(GetKeywordId("italic"), KeywordId::NotFound);
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
+    EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
+}
+
+TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
+    Import import;
+    import.context.PrepareInput();
+    import.Select("p");
+    const std::uint32_t before = import.context.bufferUsed;
+    import.context.BeginRecord();
+    AddNumberItem(import.context, -720, ItemTag::MarginLeft, ItemUnit::Twips);
+    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), 274u + 4 + 20);
+    const ConstByteView item = import.Buffer().Sub(before + 274 + 4, 20);
+    EXPECT_EQ(Bytes(item.data(), item.data() + item.size()),
+              (Bytes{20, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 0x30, 0xFD, 0xFF, 0xFF}));
+}
+
+// Destroying a context releases a block it still holds, unlocking it first.
+TEST(ImportLifecycle, TheDestructorFreesAPartialBlock) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "live and locked blocks are counted only by the Linux stand-in";
+#else
+    const std::size_t before = PlatformLiveBlocks();
+    {
+        Import import;
+        import.context.PrepareInput();
+        for (int i = 0; i < kManyRecords; ++i) {
+            import.Select(LongName(i));
+        }
+        ASSERT_NE(import.context.block, nullptr);
+        import.context.blockData = static_cast<unsigned char*>(GlobalLock(import.context.block));
+        EXPECT_EQ(PlatformLockedBlocks(), 1u);
+    }
+    EXPECT_EQ(PlatformLiveBlocks(), before);
+    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+#endif
+}
+
+#if !defined(_WIN32)
+
+// A whole import without the parser: many records, a duplicate found in the block, the block handed over.
+class ManyRecordsImport {
+  public:
+    ManyRecordsImport(const char* text, HGLOBAL* place)
+        : context(nullptr, nullptr, text, place, nullptr, nullptr) {}
+
+    void Run() {
+        context.PrepareInput();
+        for (int i = 0; i < kManyRecords; ++i) {
+            context.ImportSelector(CreateSimpleSelector(LongName(i)));
+        }
+        context.ImportSelector(CreateSimpleSelector(LongName(0)));
+        context.HandOverBlock();
+    }
+
+    ImportContext context;
+};
+
+class ImportPlatformFailures : public ::testing::Test {
+  protected:
+    void SetUp() override { PlatformResetFaults(); }
+    void TearDown() override { PlatformResetFaults(); }
+};
+
+// For n = 1, 2, ...: the n-th platform call fails, the import reports NoMemory and leaves nothing behind,
+// until an n beyond the import's calls lets it complete with the same block as without any failure.
+TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
+    const char* text = "h1 { }";
+    HGLOBAL reference = nullptr;
+    ASSERT_EQ(RunGuarded<ManyRecordsImport>(text, &reference), 0u);
+    const Bytes expected = CopyGlobalBlock(reference);
+    GlobalFree(reference);
+    PlatformResetFaults();
+
+    unsigned long n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 1000u) << "the import never succeeded";
+        const std::size_t liveBefore = PlatformLiveBlocks();
+        HGLOBAL handed = nullptr;
+        PlatformFailNthCall(PlatformCallAny, n);
+        const std::uint16_t status = RunGuarded<ManyRecordsImport>(text, &handed);
+        PlatformResetFaults();
+        if (status == 0) {
+            EXPECT_EQ(CopyGlobalBlock(handed), expected);
+            GlobalFree(handed);
+            break;
+        }
+        EXPECT_EQ(status, StatusOf(FilterStatus::NoMemory)) << "call " << n;
+        EXPECT_EQ(handed, nullptr) << "call " << n;
+        EXPECT_EQ(PlatformLiveBlocks(), liveBefore) << "call " << n;
+        EXPECT_EQ(PlatformLockedBlocks(), 0u) << "call " << n;
+    }
+    // Several flushes (each an allocation or resize and a lock), the duplicate search's lock, the header's.
+    EXPECT_GT(n, 8u);
+}
+
+// The buffer is searched without touching the block; only a name that may lie in the block locks it.
+TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
+    Import import;
+    import.context.PrepareInput();
+    for (int i = 0; i < kManyRecords; ++i) {
+        import.Select(LongName(i));
+    }
+    PlatformResetFaults();
+    import.Select(LongName(kManyRecords - 1));
+    EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
+    PlatformFailNthCall(PlatformCallLock, 1);
+    EXPECT_EQ(RaisedBy([&] { import.Select(LongName(0)); }), StatusOf(FilterStatus::NoMemory));
+    EXPECT_EQ(import.context.blockData, nullptr);
+    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+}
+
+// A failed resize keeps the block held before, which the context then frees.
+TEST_F(ImportPlatformFailures, AFailedResizeKeepsTheOldBlockOwned) {
+    const std::size_t before = PlatformLiveBlocks();
+    {
+        Import import;
+        import.context.PrepareInput();
+        PlatformFailNthCall(PlatformCallResize, 1);
+        std::int32_t raised = 0;
+        for (int i = 0; i < kManyRecords && raised == 0; ++i) {
+            raised = RaisedBy([&] { import.Select(LongName(i)); });
+        }
+        EXPECT_EQ(raised, StatusOf(FilterStatus::NoMemory));
+        EXPECT_NE(import.context.block, nullptr);
+        EXPECT_EQ(PlatformLiveBlocks(), before + 1);
+    }
+    EXPECT_EQ(PlatformLiveBlocks(), before);
+}
+
+#else
+
+TEST(ImportPlatformFailures, NeedTheLinuxStandIn) {
+    GTEST_SKIP() << "platform calls can be made to fail only in the Linux stand-in";
+}
+
+#endif
+
+}  // namespace
+}  // namespace cssfilter::test
