@@ -98,6 +98,8 @@ void ExpandBackground(DeclarationList& list, std::string value) {
     }
 }
 
+// The opening quote is looked for after the leading blanks, so " 'A, B'" names the family "A, B" as
+// "'A, B'" does.
 void ExpandFontFamily(DeclarationList& list, std::string value) {
     std::size_t at = value.find_first_not_of(' ');
     if (at == std::string::npos) {

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntakeCase{"font-family", "Arial important", "font-family: Arial important\n"},
                       IntakeCase{"font-family", "  Arial  , x", "font-family: Arial\n"},
                       IntakeCase{"font-family", "'  Gill Sans  '", "font-family: Gill Sans\n"},
+                      IntakeCase{"font-family", " 'A, B', C", "font-family: A, B\n"},
                       IntakeCase{"font-family", "   ", ""}, IntakeCase{"font-family", ", serif", ""},
                       IntakeCase{"font-family", "''", ""}, IntakeCase{"font-family", "'", ""}));
 

@@ -65,7 +65,8 @@ TEST(AppendLonghandTest, MakesTheDeclarationClassOfTheProperty) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_NE(dynamic_cast<const ColorDecl*>(list[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const DisplayDecl*>(list[1].get()), nullptr);
-    EXPECT_EQ(typeid(*list[2]), typeid(Declaration));
+    const Declaration& plain = *list[2];
+    EXPECT_EQ(typeid(plain), typeid(Declaration));
 }
 
 }  // namespace
