@@ -1,0 +1,524 @@
+#include "import/layout_appliers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "import/border_collectors.h"
+#include "import/import_context.h"
+#include "import/record_builder.h"
+#include "vocabulary/char_class.h"
+#include "vocabulary/double_to_int.h"
+#include "vocabulary/keyword_table.h"
+#include "vocabulary/lengths.h"
+
+namespace cssfilter {
+namespace {
+
+using R = StyleRecord;
+
+constexpr std::uint16_t SingleLineSpacing = 100;
+constexpr std::uint16_t ExactLineSpacingBit = 0x8000;
+// Widows and orphans count as 2 when neither is given, which gives every such record a widow bit.
+constexpr std::int32_t DefaultWidowsOrphans = 2;
+constexpr std::int32_t MarginMin = std::numeric_limits<std::int16_t>::min();
+constexpr std::int32_t MarginMax = std::numeric_limits<std::int16_t>::max();
+
+// Slot order of every per-side value: left, top, right, bottom.
+constexpr std::size_t SideCount = 4;
+constexpr std::array<std::uint32_t, SideCount> FrameBorderBits = {
+    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
+    FrameRecordFlags::BorderBottom};
+constexpr std::array<std::uint32_t, SideCount> FrameColorBits = {
+    FrameRecordFlags::ColorLeft, FrameRecordFlags::ColorTop, FrameRecordFlags::ColorRight,
+    FrameRecordFlags::ColorBottom};
+constexpr std::array<std::uint32_t, SideCount> FramePaddingBits = {
+    FrameRecordFlags::PaddingLeft, FrameRecordFlags::PaddingTop, FrameRecordFlags::PaddingRight,
+    FrameRecordFlags::PaddingBottom};
+
+struct KeywordCode {
+    KeywordId keyword;
+    ItemCode code;
+};
+
+constexpr std::array<KeywordCode, 4> PositionCodes = {{
+    {KeywordId::Static, ItemCode::Static},
+    {KeywordId::Relative, ItemCode::Relative},
+    {KeywordId::Absolute, ItemCode::Absolute},
+    {KeywordId::Fixed, ItemCode::Fixed},
+}};
+
+constexpr std::array<KeywordCode, 2> FloatCodes = {{
+    {KeywordId::Left, ItemCode::Left},
+    {KeywordId::Right, ItemCode::Right},
+}};
+
+constexpr std::array<KeywordCode, 5> PageBreakCodes = {{
+    {KeywordId::Left, ItemCode::Left},
+    {KeywordId::Right, ItemCode::Right},
+    {KeywordId::Auto, ItemCode::Auto},
+    {KeywordId::Always, ItemCode::Always},
+    {KeywordId::Avoid, ItemCode::Avoid},
+}};
+
+constexpr std::array<KeywordCode, 3> WhiteSpaceCodes = {{
+    {KeywordId::Normal, ItemCode::Normal},
+    {KeywordId::Pre, ItemCode::Pre},
+    {KeywordId::Nowrap, ItemCode::NoWrap},
+}};
+
+struct KeywordAlignment {
+    KeywordId keyword;
+    std::uint16_t flags;
+};
+
+constexpr std::array<KeywordAlignment, 4> Alignments = {{
+    {KeywordId::Left, ParaFlags::AlignLeft},
+    {KeywordId::Right, ParaFlags::AlignRight},
+    {KeywordId::Center, ParaFlags::AlignCenter},
+    {KeywordId::Justify, ParaFlags::AlignJustify},
+}};
+
+bool IsLength(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Pt:
+        case LengthUnit::Px:
+        case LengthUnit::Cm:
+        case LengthUnit::Mm:
+        case LengthUnit::Pc:
+        case LengthUnit::In:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::int32_t EmHundredths(double number) {
+    return TruncateToInt32(number * 100.0);
+}
+
+void AddParaMask(ImportContext& context, std::uint32_t bits) {
+    const StyleRecordView record = context.RecordView();
+    record.Set<R::ParaMask>(record.Get<R::ParaMask>() | bits);
+}
+
+// The unit and number of a number item for `text`: twips for a length, hundredths for em, percent; none for
+// an empty text or any other unit.
+struct NumberItemValue {
+    ItemUnit unit;
+    std::int32_t number;
+};
+
+std::optional<NumberItemValue> NumberItemOf(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const LengthValue length = ParseLength(text);
+    if (IsLength(length.unit)) {
+        return NumberItemValue{ItemUnit::Twips, ToTwips(length.number, length.unit)};
+    }
+    if (length.unit == LengthUnit::Em) {
+        return NumberItemValue{ItemUnit::EmHundredths, EmHundredths(length.number)};
+    }
+    if (length.unit == LengthUnit::Percent) {
+        return NumberItemValue{ItemUnit::Percent, TruncateToInt32(length.number)};
+    }
+    return std::nullopt;
+}
+
+// Box sizes and offsets cannot be negative: such a value gives no item.
+void AddBoxItem(ImportContext& context, const std::string& text, ItemTag tag) {
+    const std::optional<NumberItemValue> item = NumberItemOf(text);
+    if (item && item->number >= 0) {
+        AddNumberItem(context, item->number, tag, item->unit);
+    }
+}
+
+void AddCodeItem(ImportContext& context, ItemTag tag, ItemCode code) {
+    AppendItemHeader(context, StyleItem::CodeItemSize, tag, static_cast<std::uint32_t>(code),
+                     ItemPayload::None);
+}
+
+// The code item of `property` when its keyword is in `codes`; nothing otherwise.
+void AddKeywordItem(ImportContext& context, PropertyId property, std::span<const KeywordCode> codes,
+                    ItemTag tag) {
+    const KeywordId keyword = PropertyKeyword(context, property);
+    for (const KeywordCode& entry : codes) {
+        if (entry.keyword == keyword) {
+            AddCodeItem(context, tag, entry.code);
+            return;
+        }
+    }
+}
+
+// The leading decimal integer of `text` (white space skipped, optional sign), 0 when there is none;
+// saturates at the int range rather than overflowing.
+std::int32_t LeadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCssSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+        value = std::min(Limit, value * 10 + (ByteOf(text[i]) - '0'));
+    }
+    value = negative ? -value : value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t WidowsOrphansOf(const ImportContext& context, PropertyId property) {
+    const std::string text = PropertyText(context, property);
+    return text.empty() ? DefaultWidowsOrphans : LeadingInteger(text);
+}
+
+std::uint16_t WidowOrphanFlag(std::int32_t lines) {
+    if (lines >= 4) {
+        return ParaFlags::WidowOrphan4;
+    }
+    if (lines == 3) {
+        return ParaFlags::WidowOrphan3;
+    }
+    if (lines == 2) {
+        return ParaFlags::WidowOrphan2;
+    }
+    return 0;
+}
+
+void ApplyAlignment(ImportContext& context) {
+    const KeywordId keyword = PropertyKeyword(context, PropertyId::TextAlign);
+    for (const KeywordAlignment& entry : Alignments) {
+        if (entry.keyword == keyword) {
+            const StyleRecordView record = context.RecordView();
+            const auto others =
+                static_cast<std::uint16_t>(record.Get<R::ParaFlags>() & ~ParaFlags::AlignmentMask);
+            record.Set<R::ParaFlags>(static_cast<std::uint16_t>(others | entry.flags));
+            AddParaMask(context, ParaMask::Alignment);
+            return;
+        }
+    }
+}
+
+void ApplyBreakFlags(ImportContext& context) {
+    std::uint16_t flags = 0;
+    if (PropertyKeyword(context, PropertyId::PageBreakInside) == KeywordId::Avoid) {
+        flags |= ParaFlags::KeepTogether;
+    }
+    if (PropertyKeyword(context, PropertyId::PageBreakAfter) == KeywordId::Avoid) {
+        flags |= ParaFlags::KeepWithNext;
+    }
+    if (PropertyKeyword(context, PropertyId::PageBreakBefore) == KeywordId::Always) {
+        flags |= ParaFlags::PageBreakBefore;
+    }
+    flags |= WidowOrphanFlag(std::max(WidowsOrphansOf(context, PropertyId::Widows),
+                                      WidowsOrphansOf(context, PropertyId::Orphans)));
+    if (flags == 0) {
+        return;
+    }
+    const StyleRecordView record = context.RecordView();
+    const auto alignment = static_cast<std::uint16_t>(record.Get<R::ParaFlags>() & ParaFlags::AlignmentMask);
+    record.Set<R::ParaFlags>(static_cast<std::uint16_t>(alignment | flags));
+    AddParaMask(context, ParaMask::BreakFlags);
+}
+
+// Exact spacing in twips carries the top bit; otherwise the value is a percentage of single spacing.
+void ApplyLineHeight(ImportContext& context) {
+    const std::string text = PropertyText(context, PropertyId::LineHeight);
+    if (text.empty()) {
+        return;
+    }
+    std::int32_t spacing = 0;
+    if (CompareNoCase(text, "normal") == 0) {
+        spacing = SingleLineSpacing;
+    } else {
+        const LengthValue length = ParseLength(text);
+        if (IsLength(length.unit)) {
+            spacing = ToTwips(length.number, length.unit) | ExactLineSpacingBit;
+        } else if (length.unit == LengthUnit::Em) {
+            spacing = EmHundredths(length.number);
+        } else if (length.unit == LengthUnit::Percent) {
+            spacing = TruncateToInt32(length.number);
+        } else {
+            return;
+        }
+    }
+    context.RecordView().Set<R::LineSpacing>(static_cast<std::uint16_t>(spacing));
+    AddParaMask(context, ParaMask::LineSpacing);
+}
+
+void ApplyFirstLineIndent(ImportContext& context) {
+    const std::string text = PropertyText(context, PropertyId::TextIndent);
+    if (text.empty()) {
+        return;
+    }
+    const LengthValue length = ParseLength(text);
+    if (IsLength(length.unit)) {
+        context.RecordView().Set<R::FirstLineIndent>(
+            static_cast<std::int16_t>(ToTwips(length.number, length.unit)));
+        AddParaMask(context, ParaMask::FirstLineIndent);
+    } else if (length.unit == LengthUnit::Em) {
+        AddNumberItem(context, EmHundredths(length.number), ItemTag::TextIndentRelative,
+                      ItemUnit::EmHundredths);
+    } else if (length.unit == LengthUnit::Percent) {
+        AddNumberItem(context, TruncateToInt32(length.number), ItemTag::TextIndentRelative,
+                      ItemUnit::Percent);
+    }
+}
+
+// The borders of a record that is not table-like go into its frame fields; the default `FrameFlags::ColorSet`
+// is replaced only when a line width is known.
+void ApplyRecordBorders(ImportContext& context) {
+    std::array<std::int32_t, SideCount> widths{};
+    std::array<RgbColor, SideCount> colors{};
+    std::uint32_t lineWidth = 0;
+    std::uint32_t recordFrameFlags = 0;
+    std::uint32_t frameRecordSides = 0;
+    std::uint32_t colorBits = 0;
+    if (!CollectBorders(context, widths, colors, lineWidth, recordFrameFlags, frameRecordSides, colorBits)) {
+        return;
+    }
+    const StyleRecordView record = context.RecordView();
+    record.Set<R::FrameLineWidth>(static_cast<std::uint16_t>(lineWidth));
+    AddParaMask(context, ParaMask::FrameLineWidth);
+    if (lineWidth != 0) {
+        record.Set<R::FrameFlags>(static_cast<std::uint16_t>(recordFrameFlags));
+        AddParaMask(context, ParaMask::FrameFlags);
+    }
+    if (colorBits != 0) {
+        record.Set<R::FrameColor>(
+            static_cast<std::uint32_t>(FirstNonZero(colors[0], colors[1], colors[2], colors[3])));
+        AddParaMask(context, ParaMask::FrameColor);
+    }
+}
+
+void ApplyBoxAppliers(ImportContext& context) {
+    ApplyMargins(context);
+    ApplyWidth(context);
+    ApplyHeight(context);
+    ApplyPosition(context);
+    ApplyOffsets(context);
+    ApplyFloat(context);
+}
+
+void SetFrameBorders(ImportContext& context, ByteView frame, std::uint32_t& flags) {
+    std::array<std::int32_t, SideCount> widths{};
+    std::array<RgbColor, SideCount> colors{};
+    std::uint32_t lineWidth = 0;
+    std::uint32_t recordFrameFlags = 0;
+    std::uint32_t frameRecordSides = 0;
+    std::uint32_t colorBits = 0;
+    if (!CollectBorders(context, widths, colors, lineWidth, recordFrameFlags, frameRecordSides, colorBits)) {
+        return;
+    }
+    flags |= frameRecordSides;
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if ((frameRecordSides & FrameBorderBits[side]) == 0) {
+            continue;
+        }
+        frame.Write<std::uint16_t>(FrameRecord::BorderWidth::OffsetOf(side),
+                                   static_cast<std::uint16_t>(widths[side]));
+        if ((colorBits & FrameColorBits[side]) != 0) {
+            frame.Write<std::uint32_t>(FrameRecord::BorderColor::OffsetOf(side),
+                                       static_cast<std::uint32_t>(colors[side]));
+            flags |= FrameColorBits[side];
+        }
+    }
+}
+
+void SetFrameBackground(ImportContext& context, ByteView frame, std::uint32_t& flags) {
+    const RgbColor color = context.BackgroundColor();
+    if (color != InvalidColor) {
+        frame.Set<FrameRecord::BackColor>(static_cast<std::uint32_t>(color));
+        flags |= FrameRecordFlags::BackColor;
+    }
+}
+
+void SetFrameVerticalAlign(ImportContext& context, ByteView frame, std::uint32_t& flags) {
+    std::uint8_t align = 0;
+    switch (PropertyKeyword(context, PropertyId::VerticalAlign)) {
+        case KeywordId::Top:
+            align = 0;
+            break;
+        case KeywordId::Middle:
+            align = 1;
+            break;
+        case KeywordId::Bottom:
+            align = 2;
+            break;
+        default:
+            return;
+    }
+    frame.Set<FrameRecord::VerticalAlign>(align);
+    flags |= FrameRecordFlags::VerticalAlign;
+}
+
+// A negative slot (no length given) keeps the side's default padding.
+void SetFramePadding(ImportContext& context, ByteView frame, std::uint32_t& flags) {
+    std::array<std::int32_t, SideCount> padding{};
+    if (!CollectPadding(context, padding)) {
+        return;
+    }
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (padding[side] >= 0) {
+            frame.Write<std::uint16_t>(FrameRecord::Padding::OffsetOf(side),
+                                       static_cast<std::uint16_t>(padding[side]));
+            flags |= FramePaddingBits[side];
+        }
+    }
+}
+
+}  // namespace
+
+void AppendItemHeader(ImportContext& context, std::uint32_t itemSize, ItemTag tag, std::uint32_t value,
+                      ItemPayload payload) {
+    const ByteView header = context.ItemHeaderView();
+    header.Set<StyleItem::ItemSize>(itemSize);
+    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
+    header.Set<StyleItem::Value>(value);
+    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
+    context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
+}
+
+void ApplyFrame(ImportContext& context) {
+    std::array<unsigned char, FrameRecord::Size> bytes{};
+    const ByteView frame(bytes.data(), bytes.size());
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        frame.Write<std::uint16_t>(FrameRecord::Padding::OffsetOf(side), FrameRecord::InitialPadding[side]);
+    }
+    frame.Set<FrameRecord::BackColor>(FrameRecord::InitialBackColor);
+
+    std::uint32_t flags = 0;
+    SetFrameBorders(context, frame, flags);
+    SetFrameBackground(context, frame, flags);
+    SetFrameVerticalAlign(context, frame, flags);
+    SetFramePadding(context, frame, flags);
+    frame.Set<FrameRecord::Flags>(flags);
+    context.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+
+    ApplyBoxAppliers(context);
+}
+
+void ApplyParagraph(ImportContext& context) {
+    ApplyAlignment(context);
+    ApplyBreakFlags(context);
+    ApplyLineHeight(context);
+    // A table-like record has its indent ignored, and its borders and box items come from ApplyFrame.
+    if (!context.tableLike) {
+        ApplyFirstLineIndent(context);
+        ApplyRecordBorders(context);
+        ApplyBoxAppliers(context);
+    }
+    AddKeywordItem(context, PropertyId::WhiteSpace, WhiteSpaceCodes, ItemTag::WhiteSpace);
+}
+
+void ApplyMargins(ImportContext& context) {
+    const DeclarationList declarations = context.DeclarationsForCurrent();
+    if (declarations.empty()) {
+        return;
+    }
+    enum Side : std::size_t { Left, Top, Right, Bottom };
+    // A slot without a declaration holds no unit, like one whose value has none.
+    std::array<LengthValue, SideCount> slots{};
+    for (const auto& declaration : declarations) {
+        if (!declaration) {
+            continue;
+        }
+        switch (declaration->Property()) {
+            case PropertyId::Margin:
+                slots.fill(ParseLength(declaration->Value()));
+                break;
+            case PropertyId::MarginLeft:
+                slots[Left] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginTop:
+                slots[Top] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginRight:
+                slots[Right] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginBottom:
+                slots[Bottom] = ParseLength(declaration->Value());
+                break;
+            default:
+                break;
+        }
+    }
+
+    constexpr std::array<ItemTag, SideCount> tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
+                                                     ItemTag::MarginRight, ItemTag::MarginBottom};
+    std::array<std::optional<std::int16_t>, SideCount> margins{};
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (IsLength(slots[side].unit)) {
+            const std::int32_t twips =
+                std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
+            margins[side] = static_cast<std::int16_t>(twips);
+            AddNumberItem(context, twips, tags[side], ItemUnit::Twips);
+        }
+    }
+
+    const StyleRecordView record = context.RecordView();
+    if (margins[Left]) {
+        record.Set<R::LeftIndent>(*margins[Left]);
+        AddParaMask(context, ParaMask::LeftIndent);
+    }
+    if (margins[Top]) {
+        record.Set<R::SpaceBefore>(*margins[Top]);
+        AddParaMask(context, ParaMask::SpaceBefore);
+    }
+    if (margins[Right]) {
+        record.Set<R::RightIndent>(*margins[Right]);
+        AddParaMask(context, ParaMask::RightIndent);
+    }
+    if (margins[Bottom]) {
+        record.Set<R::SpaceAfter>(*margins[Bottom]);
+        AddParaMask(context, ParaMask::SpaceAfter);
+    }
+}
+
+void ApplyWidth(ImportContext& context) {
+    AddBoxItem(context, PropertyText(context, PropertyId::Width), ItemTag::Width);
+}
+
+// An "auto" height says the height is free, so "min-height" is not consulted in its place.
+void ApplyHeight(ImportContext& context) {
+    std::string text = PropertyText(context, PropertyId::Height);
+    if (text == "auto") {
+        return;
+    }
+    if (text.empty()) {
+        text = PropertyText(context, PropertyId::MinHeight);
+    }
+    AddBoxItem(context, text, ItemTag::Height);
+}
+
+void ApplyOffsets(ImportContext& context) {
+    AddBoxItem(context, PropertyText(context, PropertyId::Top), ItemTag::Top);
+    AddBoxItem(context, PropertyText(context, PropertyId::Right), ItemTag::Right);
+    AddBoxItem(context, PropertyText(context, PropertyId::Bottom), ItemTag::Bottom);
+    AddBoxItem(context, PropertyText(context, PropertyId::Left), ItemTag::Left);
+}
+
+void ApplyPosition(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::Position, PositionCodes, ItemTag::Position);
+}
+
+void ApplyFloat(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::Float, FloatCodes, ItemTag::Float);
+}
+
+void ApplyPageBreaks(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::PageBreakBefore, PageBreakCodes, ItemTag::PageBreakBefore);
+    AddKeywordItem(context, PropertyId::PageBreakAfter, PageBreakCodes, ItemTag::PageBreakAfter);
+}
+
+}  // namespace cssfilter

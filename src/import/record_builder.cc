@@ -1,0 +1,137 @@
+#include "import/record_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "import/character_appliers.h"
+#include "import/import_context.h"
+#include "import/layout_appliers.h"
+#include "vocabulary/char_class.h"
+#include "vocabulary/keyword_table.h"
+
+namespace cssfilter {
+namespace {
+
+using R = StyleRecord;
+
+// What a display value makes of a record: its kind (None leaves the default), whether it carries a frame
+// record, its display item's code, and whether building stops after that item.
+struct DisplayRow {
+    KeywordId keyword;
+    std::uint16_t kind;
+    bool tableLike;
+    std::optional<ItemCode> code;
+    bool stops;
+};
+
+constexpr std::array<DisplayRow, 19> DisplayTable = {{
+    {KeywordId::Inline, StyleKind::Character, false, ItemCode::Inline, false},
+    {KeywordId::InlineBlock, StyleKind::Character, false, ItemCode::Inline, false},
+    {KeywordId::Block, StyleKind::Paragraph, false, ItemCode::Block, false},
+    {KeywordId::ListItem, StyleKind::Paragraph, false, ItemCode::ListItem, false},
+    {KeywordId::Table, StyleKind::Paragraph, true, ItemCode::Table, false},
+    {KeywordId::InlineTable, StyleKind::Paragraph, true, ItemCode::InlineTable, false},
+    {KeywordId::TableRow, StyleKind::Paragraph, true, ItemCode::TableRow, false},
+    {KeywordId::TableCell, StyleKind::Paragraph, true, ItemCode::TableCell, false},
+    {KeywordId::None, StyleKind::None, false, ItemCode::None, true},
+    {KeywordId::Hidden, StyleKind::None, false, ItemCode::Hidden, true},
+    {KeywordId::RunIn, StyleKind::None, false, ItemCode::RunIn, true},
+    {KeywordId::Compact, StyleKind::None, false, ItemCode::Compact, true},
+    {KeywordId::Marker, StyleKind::None, false, ItemCode::Marker, true},
+    {KeywordId::TableRowGroup, StyleKind::None, false, ItemCode::TableRowGroup, true},
+    {KeywordId::TableHeaderGroup, StyleKind::None, false, ItemCode::TableHeaderGroup, true},
+    {KeywordId::TableFooterGroup, StyleKind::None, false, ItemCode::TableFooterGroup, true},
+    {KeywordId::TableColumnGroup, StyleKind::None, false, ItemCode::TableColumnGroup, true},
+    {KeywordId::TableColumn, StyleKind::None, false, ItemCode::TableColumn, true},
+    {KeywordId::TableCaption, StyleKind::None, false, ItemCode::TableCaption, true},
+}};
+
+// No display keyword (absent, or written in capitals): a paragraph, table-like when it sets a frame
+// property. Any other keyword makes a record of no kind that stops at once.
+DisplayRow DisplayRowFor(KeywordId display, bool hasFrameProperties) {
+    if (display == KeywordId::NotFound) {
+        if (hasFrameProperties) {
+            return {display, StyleKind::Paragraph, true, ItemCode::TableCell, false};
+        }
+        return {display, StyleKind::Paragraph, false, std::nullopt, false};
+    }
+    const auto* row = std::find_if(DisplayTable.begin(), DisplayTable.end(),
+                                   [display](const DisplayRow& entry) { return entry.keyword == display; });
+    if (row != DisplayTable.end()) {
+        return *row;
+    }
+    return {display, StyleKind::None, false, std::nullopt, true};
+}
+
+// A map whose every text is empty holds no value: no applier would find anything in it.
+bool HoldsAnyValue(const DeclarationMap* map) {
+    return map != nullptr && std::any_of(map->values.begin(), map->values.end(),
+                                         [](const auto& entry) { return !entry.second.empty(); });
+}
+
+}  // namespace
+
+bool HasFrameProperties(const ImportContext& context) {
+    return std::any_of(FrameProperties.begin(), FrameProperties.end(),
+                       [&context](PropertyId property) { return !PropertyText(context, property).empty(); });
+}
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = ByteOf(ToLowerAscii(a[i]));
+        const int y = ByteOf(ToLowerAscii(b[i]));
+        if (x != y) {
+            return x - y;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+void ImportContext::BuildRecord() {
+    tableLike = false;
+    declarations = sheet.CascadeFor(name);
+    if (!HoldsAnyValue(declarations.get())) {
+        return;
+    }
+
+    const KeywordId display = PropertyKeyword(*this, PropertyId::Display);
+    const DisplayRow row =
+        DisplayRowFor(display, display == KeywordId::NotFound && HasFrameProperties(*this));
+    tableLike = row.tableLike;
+    if (row.kind != StyleKind::None) {
+        RecordView().Set<R::Kind>(row.kind);
+    }
+    if (row.code) {
+        const std::uint32_t itemSize = tableLike ? StyleItem::DisplayWithFrameSize : StyleItem::CodeItemSize;
+        AppendItemHeader(*this, itemSize, ItemTag::Display, static_cast<std::uint32_t>(*row.code),
+                         ItemPayload::None);
+    }
+    if (row.stops) {
+        return;
+    }
+
+    if (tableLike) {
+        ApplyFrame(*this);
+    }
+    ApplyParagraph(*this);
+    ApplyListStyle(*this);
+    ApplyCharacter(*this);
+    ApplyPageBreaks(*this);
+    ApplyItems();
+
+    const StyleRecordView view = RecordView();
+    if (view.Get<R::NumberingWordA>() == 0) {
+        view.Set<R::NumberingWordA>(1);
+        view.Set<R::ParaMask>(view.Get<R::ParaMask>() | ParaMask::NumberingWordA);
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,294 @@
+#include "import/record_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/record_builder_harness.h"
+
+namespace cssfilter {
+namespace {
+
+using R = StyleRecord;
+using test::BuilderHarness;
+using test::Decl;
+using test::Rule;
+
+// The bytes of a record that BeginRecord made for "p" and nothing touched since.
+std::vector<unsigned char> DefaultRecordOfP() {
+    BuilderHarness harness({});
+    harness.Open("p");
+    return harness.RecordBytes();
+}
+
+TEST(BuildRecord, NameWithoutDeclarationsKeepsTheDefaultsAndGetsNoItem) {
+    BuilderHarness harness({Rule{{"h1"}, {{PropertyId::Color, "red"}}}});
+    harness.Build("p");
+    EXPECT_EQ(harness.RecordBytes(), DefaultRecordOfP());
+    EXPECT_EQ(harness.Get<R::RecordSize>(), R::FixedSize + 4);
+    EXPECT_EQ(harness.Get<R::NumberingWordA>(), 0);
+    EXPECT_FALSE(harness.context.tableLike);
+}
+
+// A cascade whose values are all empty describes nothing, like one without values.
+TEST(BuildRecord, CascadeOfEmptyValuesCountsAsNone) {
+    BuilderHarness harness({{PropertyId::Color, ""}, {PropertyId::Width, ""}});
+    harness.Build();
+    EXPECT_EQ(harness.RecordBytes(), DefaultRecordOfP());
+}
+
+struct DisplayCase {
+    const char* display;  // null: no display declaration
+    std::uint16_t kind;
+    const char* items;
+    bool appliersRan;  // NumberingWordA set to 1 at the end
+};
+
+class DisplayDecision : public testing::TestWithParam<DisplayCase> {};
+
+// Each record also sets "text-align: center", so that a record that goes on shows the paragraph applier.
+TEST_P(DisplayDecision, GivesTheKindTheDisplayItemAndWhetherTheAppliersRun) {
+    const DisplayCase& c = GetParam();
+    std::vector<Decl> declarations = {{PropertyId::TextAlign, "center"}};
+    if (c.display != nullptr) {
+        declarations.push_back({PropertyId::Display, c.display});
+    }
+    BuilderHarness harness(declarations);
+    harness.Build();
+    EXPECT_EQ(harness.Get<R::Kind>(), c.kind);
+    EXPECT_EQ(harness.Items(), c.items);
+    EXPECT_EQ(harness.Get<R::NumberingWordA>(), c.appliersRan ? 1 : 0);
+    EXPECT_EQ((harness.Get<R::ParaMask>() & ParaMask::NumberingWordA) != 0, c.appliersRan);
+    EXPECT_EQ((harness.Get<R::ParaMask>() & ParaMask::Alignment) != 0, c.appliersRan);
+    EXPECT_FALSE(harness.context.tableLike);
+}
+
+constexpr const char* Frame =
+    " frame widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DisplayDecision,
+    testing::Values(DisplayCase{nullptr, StyleKind::Paragraph, "", true},
+                    DisplayCase{"inline", StyleKind::Character, "Display code 6\n", true},
+                    DisplayCase{"inline-block", StyleKind::Character, "Display code 6\n", true},
+                    DisplayCase{"block", StyleKind::Paragraph, "Display code 7\n", true},
+                    DisplayCase{"list-item", StyleKind::Paragraph, "Display code 23\n", true},
+                    // Keywords are matched as written: capitals are no display value.
+                    DisplayCase{"BLOCK", StyleKind::Paragraph, "", true},
+                    DisplayCase{"none", StyleKind::None, "Display code 21\n", false},
+                    DisplayCase{"hidden", StyleKind::None, "Display code 22\n", false},
+                    DisplayCase{"run-in", StyleKind::None, "Display code 8\n", false},
+                    DisplayCase{"compact", StyleKind::None, "Display code 9\n", false},
+                    DisplayCase{"marker", StyleKind::None, "Display code 10\n", false},
+                    DisplayCase{"table-row-group", StyleKind::None, "Display code 13\n", false},
+                    DisplayCase{"table-header-group", StyleKind::None, "Display code 14\n", false},
+                    DisplayCase{"table-footer-group", StyleKind::None, "Display code 15\n", false},
+                    DisplayCase{"table-column-group", StyleKind::None, "Display code 17\n", false},
+                    DisplayCase{"table-column", StyleKind::None, "Display code 18\n", false},
+                    DisplayCase{"table-caption", StyleKind::None, "Display code 20\n", false},
+                    // Another keyword stops without an item.
+                    DisplayCase{"inherit", StyleKind::None, "", false},
+                    DisplayCase{"auto", StyleKind::None, "", false}));
+
+struct TableLikeCase {
+    const char* display;
+    std::uint32_t code;
+};
+
+class TableLikeDisplay : public testing::TestWithParam<TableLikeCase> {};
+
+TEST_P(TableLikeDisplay, CarriesAFrameRecordDirectlyAfterTheDisplayHeader) {
+    BuilderHarness harness({{PropertyId::Display, GetParam().display}});
+    harness.Build();
+    EXPECT_TRUE(harness.context.tableLike);
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
+    EXPECT_EQ(harness.Items(), "Display code " + std::to_string(GetParam().code) + Frame);
+    EXPECT_EQ(harness.Get<R::NumberingWordA>(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TableLikeDisplay,
+                         testing::Values(TableLikeCase{"table", 11}, TableLikeCase{"inline-table", 12},
+                                         TableLikeCase{"table-row", 16}, TableLikeCase{"table-cell", 19}));
+
+// Every property of the list makes a record without display table-like; the shorthands among them are
+// included, though only hand-made sheets hold them.
+TEST(HasFrameProperties, EachFramePropertyMakesARecordWithoutDisplayATableCell) {
+    for (const PropertyId property : FrameProperties) {
+        SCOPED_TRACE(GetPropertyName(property));
+        BuilderHarness harness({{property, "x"}});
+        harness.Build();
+        EXPECT_TRUE(HasFrameProperties(harness.context));
+        EXPECT_TRUE(harness.context.tableLike);
+        EXPECT_EQ(harness.Items().substr(0, 31), "Display code 19 frame widths 0 ");
+    }
+}
+
+TEST(HasFrameProperties, OtherPropertiesAndEmptyValuesDoNotCount) {
+    BuilderHarness harness({{PropertyId::BorderWidth, "1pt"},
+                            {PropertyId::BorderColor, "red"},
+                            {PropertyId::BorderCollapse, "collapse"},
+                            {PropertyId::Margin, "1pt"},
+                            {PropertyId::PaddingLeft, ""}});
+    harness.Build();
+    EXPECT_FALSE(HasFrameProperties(harness.context));
+    EXPECT_FALSE(harness.context.tableLike);
+    EXPECT_EQ(harness.Items().find("Display"), std::string::npos);
+}
+
+TEST(HasFrameProperties, FalseWithoutACascade) {
+    BuilderHarness harness({});
+    EXPECT_FALSE(HasFrameProperties(harness.context));
+}
+
+// Frame properties matter only when there is no display keyword: "display: block" stays a plain block.
+TEST(BuildRecord, DisplayKeywordOverridesFrameProperties) {
+    BuilderHarness block({{PropertyId::Display, "block"}, {PropertyId::VerticalAlign, "middle"}});
+    block.Build();
+    EXPECT_FALSE(block.context.tableLike);
+    EXPECT_EQ(block.Items(), "Display code 7\n");
+
+    BuilderHarness none({{PropertyId::Display, "none"}, {PropertyId::PaddingLeft, "3pt"}});
+    none.Build();
+    EXPECT_EQ(none.Items(), "Display code 21\n");
+    EXPECT_EQ(none.Get<R::Kind>(), StyleKind::None);
+}
+
+TEST(BuildRecord, CapitalisedDisplayWithAFramePropertyIsATableCell) {
+    BuilderHarness harness({{PropertyId::Display, "BLOCK"}, {PropertyId::PaddingLeft, "3pt"}});
+    harness.Build();
+    EXPECT_TRUE(harness.context.tableLike);
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
+    EXPECT_EQ(harness.Items(),
+              "Display code 19 frame widths 0 0 0 0 padding 60 0 30 0 back 50000000 valign 0 colors 0 0 0 0 "
+              "flags 10\n");
+}
+
+TEST(BuildRecord, VerticalAlignMiddleAloneMakesATableCellWithAFrame) {
+    BuilderHarness harness({{PropertyId::VerticalAlign, "middle"}});
+    harness.Build();
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
+    EXPECT_EQ(harness.Items(),
+              "Display code 19 frame widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 1 colors 0 0 0 0 "
+              "flags 2000\n");
+    // The vertical alignment serves the frame only; the record's fields keep their defaults.
+    EXPECT_EQ(harness.Get<R::BaselineOffset>(), 0);
+    EXPECT_EQ(harness.Get<R::FrameFlags>(), FrameFlags::ColorSet);
+}
+
+// The whole output order of one record: display and frame, the box items of the frame, white-space, the
+// character items, page breaks, then z-index, opacity and direction.
+TEST(BuildRecord, TableLikeRecordAppendsItsItemsInTheirFixedOrder) {
+    BuilderHarness harness({{PropertyId::Display, "table-cell"},
+                            {PropertyId::ZIndex, "3"},
+                            {PropertyId::PageBreakAfter, "avoid"},
+                            {PropertyId::Float, "left"},
+                            {PropertyId::Left, "1pt"},
+                            {PropertyId::Top, "2pt"},
+                            {PropertyId::Position, "relative"},
+                            {PropertyId::MinHeight, "1in"},
+                            {PropertyId::Width, "50%"},
+                            {PropertyId::MarginTop, "1pt"},
+                            {PropertyId::WhiteSpace, "pre"},
+                            {PropertyId::FontSize, "150%"},
+                            {PropertyId::PageBreakBefore, "always"},
+                            {PropertyId::Opacity, "0.5"},
+                            {PropertyId::Direction, "rtl"},
+                            {PropertyId::TextIndent, "2em"}});
+    harness.Build();
+    EXPECT_EQ(harness.Items(), std::string("Display code 19") + Frame +
+                                   "MarginTop twips = 20\n"
+                                   "Width percent = 50\n"
+                                   "Height twips = 1440\n"
+                                   "Position code 29\n"
+                                   "Top twips = 40\n"
+                                   "Left twips = 20\n"
+                                   "Float code 34\n"
+                                   "WhiteSpace code 26\n"
+                                   "FontSizeRelative percent = 150\n"
+                                   "PageBreakBefore code 35\n"
+                                   "PageBreakAfter code 36\n"
+                                   "ZIndex plain = 3\n"
+                                   "Opacity byte 128\n"
+                                   "Direction code 38\n");
+    EXPECT_EQ(harness.Get<R::SpaceBefore>(), 20);
+}
+
+TEST(BuildRecord, ParagraphRecordAppendsItsBoxItemsAfterTheIndent) {
+    BuilderHarness harness({{PropertyId::Display, "block"},
+                            {PropertyId::Float, "right"},
+                            {PropertyId::TextIndent, "-1em"},
+                            {PropertyId::WhiteSpace, "nowrap"},
+                            {PropertyId::MarginLeft, "1pt"},
+                            {PropertyId::Direction, "ltr"}});
+    harness.Build();
+    EXPECT_EQ(harness.Items(),
+              "Display code 7\n"
+              "TextIndentRelative em/100 = -100\n"
+              "MarginLeft twips = 20\n"
+              "Float code 33\n"
+              "WhiteSpace code 27\n"
+              "Direction code 39\n");
+}
+
+// The list applier sets NumberingWordA itself for numbers; the builder's default then leaves it alone.
+TEST(BuildRecord, NumberingWordADefaultsToOneUnlessTheListSetIt) {
+    BuilderHarness bullets({{PropertyId::ListStyleType, "disc"}});
+    bullets.Build();
+    EXPECT_EQ(bullets.Get<R::NumberingWordA>(), 1);
+    EXPECT_NE(bullets.Get<R::ParaMask>() & ParaMask::NumberingWordA, 0u);
+
+    BuilderHarness numbers({{PropertyId::ListStyleType, "decimal"}});
+    numbers.Build();
+    EXPECT_EQ(numbers.Get<R::NumberingWordA>(), 1);
+    EXPECT_NE(numbers.Get<R::ParaMask>() & ParaMask::NumberingWordA, 0u);
+}
+
+TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
+    BuilderHarness harness({Rule{{"p", "h1"}, {{PropertyId::Display, "none"}}},
+                            Rule{{"h1"}, {{PropertyId::Display, "inline"}}}});
+    harness.Build("h1");
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Character);
+    const auto first = harness.context.declarations;
+
+    harness.context.tableLike = true;
+    harness.Build("p");
+    EXPECT_NE(harness.context.declarations, first);
+    EXPECT_EQ(harness.context.declarations->element, "p");
+    EXPECT_FALSE(harness.context.tableLike);
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::None);
+}
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+TEST(CompareNoCase, FoldsAsciiCaseOnlyAndOrdersAProperPrefixFirst) {
+    const CompareCase cases[] = {
+        {"normal", "normal", 0},
+        {"NORMAL", "normal", 0},
+        {"NoRmAl", "nOrMaL", 0},
+        {"", "", 0},
+        {"", "a", -1},
+        {"a", "", 1},
+        {"norm", "normal", -1},
+        {"normal", "norm", 1},
+        {"a", "B", -1},
+        {"B", "a", 1},
+        {"[", "A", -1},
+        {"Z", "[", 1},
+        // Bytes compare unsigned and are not folded above 0x7F.
+        {"\xC3", "a", 1},
+        {"\xC3", "\xE3", -1},
+    };
+    for (const CompareCase& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int result = CompareNoCase(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+}
+
+}  // namespace
+}  // namespace cssfilter
