@@ -1,0 +1,346 @@
+#include "stylesheet/parser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "stylesheet/scanner.h"
+#include "stylesheet/selector.h"
+#include "stylesheet/stylesheet.h"
+#include "support/stylesheet_dump.h"
+#include "support/test_paths.h"
+
+namespace cssfilter {
+namespace {
+
+std::string ParsedDump(const std::string& css) {
+    Stylesheet sheet;
+    EXPECT_EQ(ParseStylesheet(css.c_str(), sheet), 0);
+    return test::DumpStylesheet(sheet);
+}
+
+struct SheetCase {
+    const char* css;
+    const char* dump;
+};
+
+// clang-format off
+const SheetCase kSheetCases[] = {
+    {"h1 { color: red }", "h1 {\n  color: red\n}\n"},
+    {"h1, h2 { color: red }", "h1, h2 {\n  color: red\n}\n"},
+    {"h1 { color: red; display: block } p { color: blue }",
+     "h1 {\n  color: red\n  display: block\n}\np {\n  color: blue\n}\n"},
+    // At-rules are dropped with their blocks, whatever stands around them.
+    {"@import url(a.css); h1 { color: red }", "h1 {\n  color: red\n}\n"},
+    {"h1 { color: red } @page { margin: 1cm }", "h1 {\n  color: red\n}\n"},
+    {"@page { margin: 1cm }", ""},
+    {"@font-face { font-family: x } h1 { color: red }", "h1 {\n  color: red\n}\n"},
+    {"@media print { h1 { color: red } } h2 { color: blue }", "} h2 {\n  color: blue\n}\n"},
+    {"@charset \"utf-8\";} h1 { color: red }", "h1 {\n  color: red\n}\n"},
+    // Open ends.
+    {"h1 { color: red", "h1 {\n  color: red\n}\n"},
+    {"h1 { color: red } h2", "h1 {\n  color: red\n}\n"},
+    {"h1 { color: red } h2 {", "h1 {\n  color: red\n}\n"},
+    // Comments and markers.
+    {"/* a */ h1 /* b */ { /* c */ color: red; }", "h1 {\n  color: red\n}\n"},
+    {"h1 /*/ x */ { color: red }", "h1 x */ {\n  color: red\n}\n"},
+    {"<!-- h1 { color: red } -->", "h1 {\n  color: red\n}\n"},
+    {"h1 { color: red } /* never closed { color: blue }", "h1 {\n  color: red\n}\n"},
+    // Selector texts: control characters dropped, other bytes kept, groups and normalisation.
+    {"div\np { color: red }", "divp {\n  color: red\n}\n"},
+    {"\xEF\xBB\xBFh1 { color: red }", "\xEF\xBB\xBFh1 {\n  color: red\n}\n"},
+    {"caf\xC3\xA9 { color: red }", "caf\xC3\xA9 {\n  color: red\n}\n"},
+    {"h1 > p, h1+p, h1  p, h1 ~ p { color: red }", "h1>p, h1+p, h1 p, h1 ~ p {\n  color: red\n}\n"},
+    {"h1, { color: red }", "h1,   {\n  color: red\n}\n"},
+    {"h1,,h2 { color: red }", "h1, h2 {\n  color: red\n}\n"},
+    {"p.note, #main, * { color: red }", "p.note, #main, * {\n  color: red\n}\n"},
+    // Declarations: names in any case, values keep theirs; the trailing blank goes.
+    {"h1 { color : red }", "h1 {\n  color: red\n}\n"},
+    {"h1 { COLOR: Red }", "h1 {\n  color: Red\n}\n"},
+    {"h1 { a: ; color: red; x: 1 }", "h1 {\n  color: red\n}\n"},
+    {"h1 { color: red; color: blue }", "h1 {\n  color: red\n  color: blue\n}\n"},
+    // Malformed CSS is dropped silently.
+    {"{ color: red }", ""},
+    {";; h1 { color: red }", "h1 {\n  color: red\n}\n"},
+    {"h1 { x: 1 } h2 { color: red }", "h2 {\n  color: red\n}\n"},
+    {"h1 { } h2 { color: blue }", "h2 {\n  color: blue\n}\n"},
+    {"} h1 { color: red }", "} h1 {\n  color: red\n}\n"},
+    {"h1 { color: red; x: \"a}b\"; color: blue }", "h1 {\n  color: red\n}\n"},
+    {"h1 color: red; h2 { color: blue }", "h2 {\n  color: blue\n}\n"},
+    {" <html> { color: red }", "<html> {\n  color: red\n}\n"},
+    {"   ", ""},
+};
+// clang-format on
+
+TEST(ParseStylesheetTest, BuildsRulesInSourceOrder) {
+    for (const SheetCase& c : kSheetCases) {
+        SCOPED_TRACE(c.css);
+        EXPECT_EQ(ParsedDump(c.css), c.dump);
+    }
+}
+
+TEST(ParseStylesheetTest, RefusesEmptyTextsAndHtmlDocuments) {
+    for (const char* text : {"", "<html><body>", "<HTML>", "<!DOCTYPE html>",
+                             "<!doctype html> h1 { color: red }", "<Html> h1 { color: red }"}) {
+        SCOPED_TRACE(text);
+        Stylesheet sheet;
+        EXPECT_EQ(ParseStylesheet(text, sheet), -1);
+        EXPECT_TRUE(sheet.rules.empty());
+    }
+    Stylesheet sheet;
+    EXPECT_EQ(ParseStylesheet(nullptr, sheet), -1);
+}
+
+TEST(ParseStylesheetTest, AddsToTheSheetWithoutClearingIt) {
+    Stylesheet sheet;
+    ASSERT_EQ(ParseStylesheet("h1 { color: red }", sheet), 0);
+    ASSERT_EQ(ParseStylesheet("h2 { color: blue }", sheet), 0);
+    EXPECT_EQ(test::DumpStylesheet(sheet), "h1 {\n  color: red\n}\nh2 {\n  color: blue\n}\n");
+    EXPECT_EQ(sheet.CascadeFor("h2")->Value(PropertyId::Color), "blue");
+}
+
+TEST(ParseStylesheetTest, SelectorsKeepTheirKinds) {
+    Stylesheet sheet;
+    ASSERT_EQ(ParseStylesheet("p.note, div#main, *, h1 p { color: red }", sheet), 0);
+    ASSERT_EQ(sheet.rules.size(), 1u);
+    const SelectorList& selectors = sheet.rules[0]->selectors;
+    ASSERT_EQ(selectors.size(), 4u);
+    EXPECT_EQ(selectors[0]->Kind(), SelectorKind::Dot);
+    EXPECT_EQ(selectors[1]->Kind(), SelectorKind::Hash);
+    EXPECT_EQ(selectors[2]->Kind(), SelectorKind::Wildcard);
+    EXPECT_EQ(selectors[3]->Kind(), SelectorKind::Simple);
+}
+
+TEST(ParseRulesTest, RefusesHtmlBeforeScanningAnything) {
+    Scanner scanner;
+    ASSERT_TRUE(scanner.SetScannerInput("<!DOCTYPE html>"));
+    scanner.SetScannerState(ScanState::BlockReady);
+    Stylesheet sheet;
+    EXPECT_EQ(ParseRules(scanner, sheet), -1);
+    EXPECT_EQ(scanner.ScannerCursor(), 0u);
+    EXPECT_EQ(scanner.ScannerState(), ScanState::Selector);
+}
+
+TEST(ParseRulesTest, LeavesTheScannerAtTheEndWithTheLastPiece) {
+    Scanner scanner;
+    ASSERT_TRUE(scanner.SetScannerInput("h1 { color: red } h2 { color: blue }"));
+    Stylesheet sheet;
+    EXPECT_EQ(ParseRules(scanner, sheet), 0);
+    EXPECT_TRUE(scanner.ScannerAtEnd());
+    EXPECT_EQ(scanner.ScannerToken(), "color: blue ");
+    EXPECT_EQ(sheet.rules.size(), 2u);
+}
+
+TEST(ParseSelectorGroupTest, CutsAtCommasAndNormalisesEachPiece) {
+    const struct {
+        const char* token;
+        const char* selectors;
+    } cases[] = {
+        {"h1", "h1"},
+        {"h1, h2", "h1, h2"},
+        {" h1 ,h2 ", "h1, h2"},
+        {"h1,,h2", "h1, h2"},
+        {",h1,", "h1"},
+        {"", ""},
+        {",", ""},
+        // A piece of one character is kept as it is; one of white space only is trimmed to nothing.
+        {"h1, ", "h1,  "},
+        {"h1,  ", "h1, \"\""},
+        {"h1\n,\x7fh2\t", "h1, h2"},
+        {"a\x01 b", "a b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(test::DumpSelectors(ParseSelectorGroup(c.token)), c.selectors);
+    }
+}
+
+TEST(NormalizeSelectorTest, TrimsCollapsesAndJoinsCombinators) {
+    const struct {
+        const char* piece;
+        const char* normalised;
+    } cases[] = {
+        {"h1 > p", "h1>p"},
+        {"h1+p", "h1+p"},
+        {"h1  p", "h1 p"},
+        {"h1 ~ p", "h1 ~ p"},
+        {"  h1  ", "h1"},
+        {" ", " "},
+        {">", ">"},
+        {"  ", ""},
+        {"> p", ">p"},
+        {"a + b > c", "a+b>c"},
+        {"a >  > b", "a>>b"},
+        {"a \t b", "a b"},
+        {"a\t>\tb", "a>b"},
+        {"ul li  a", "ul li a"},
+        {"a:hover ", "a:hover"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        std::string piece = c.piece;
+        NormalizeSelector(piece);
+        EXPECT_EQ(piece, c.normalised);
+    }
+}
+
+std::string Pairs(const std::string& token) {
+    std::string text;
+    ForEachDeclarationPair(
+        token, [&text](std::string name, std::string value) { text += "[" + name + "=" + value + "]"; });
+    return text;
+}
+
+TEST(ForEachDeclarationPairTest, KeepsOnlyTheCharactersOfNamesAndValues) {
+    const struct {
+        const char* token;
+        const char* pairs;
+    } cases[] = {
+        {"color: red", "[color=red]"},
+        {"color : red ", "[color=red ]"},
+        {"COLOR: Red", "[COLOR=Red]"},
+        {"margin: 1pt  2pt", "[margin=1pt  2pt]"},
+        {"a: b\n\nc", "[a=b  c]"},
+        {"color:\n\n red", "[color=red]"},
+        {"color: red !important", "[color=red important]"},
+        {"background: url(a:b)", "[background=url(ab)]"},
+        {"x: \"#%'(),-./", "[x=\"#%'(),-./]"},
+        {"w: a_b@c+d*e\\f{g}h!i;j", "[w=abcdefghi]"},
+        {"font-family: Caf\xC3\xA9 X", "[font-family=Caf X]"},
+        {"col\xC3\xA9or: red", "[color=red]"},
+        {"my_prop: 1; *zoom: 1", "[myprop=1][*zoom=1]"},
+        {"font size: 12pt", "[fontsize=12pt]"},
+        {"a: ; color: red; x: 1", "[color=red][x=1]"},
+        {"color:red;;", "[color=red]"},
+        {"color red; : red; a:", ""},
+        {"a:b:c", "[a=bc]"},
+        {"a: 1; b: 2;", "[a=1][b=2]"},
+        {"", ""},
+        {";", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(Pairs(c.token), c.pairs);
+    }
+}
+
+TEST(ForEachDeclarationPairTest, ControlCharactersInTheTextNeverReachAValue) {
+    Scanner scanner;
+    ASSERT_TRUE(scanner.SetScannerInput("h1 { margin: 1pt\t2pt }"));
+    scanner.ScanStatement();
+    scanner.ScanStatement();
+    ASSERT_EQ(scanner.ScannerState(), ScanState::BlockReady);
+    EXPECT_EQ(Pairs(scanner.ScannerToken()), "[margin=1pt2pt ]");
+}
+
+TEST(ParseDeclarationBlockTest, HandsEachPairToTheIntake) {
+    EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock("Color: Red; x: 1; display: block")),
+              "color: Red\ndisplay: block\n");
+    EXPECT_TRUE(ParseDeclarationBlock("x: 1; : red; color:").empty());
+}
+
+// Many rules of several kinds, so that two threads scanning at once would disturb each other's results if
+// they shared any state.
+std::string GeneratedSheet(const std::string& prefix, int rules) {
+    std::ostringstream css;
+    for (int i = 0; i < rules; ++i) {
+        css << "/* rule " << i << " */ " << prefix << i << ", " << prefix << "x" << i << " > p { color: red; "
+            << "display: block }\n@media print { " << prefix << " { color: blue } }\n";
+    }
+    return css.str();
+}
+
+TEST(ParseStylesheetTest, ParsesOnTwoThreadsAtOnce) {
+    const std::string texts[2] = {GeneratedSheet("h", 300), GeneratedSheet("div.note", 200)};
+    std::string expected[2];
+    for (int i = 0; i < 2; ++i) {
+        expected[i] = ParsedDump(texts[i]);
+    }
+    ASSERT_NE(expected[0], expected[1]);
+    constexpr int kRounds = 20;
+    int mismatches[2] = {0, 0};
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 2; ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < kRounds; ++round) {
+                    Stylesheet sheet;
+                    if (ParseStylesheet(texts[i].c_str(), sheet) != 0 ||
+                        test::DumpStylesheet(sheet) != expected[i]) {
+                        ++mismatches[i];
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    EXPECT_EQ(mismatches[0], 0);
+    EXPECT_EQ(mismatches[1], 0);
+    Stylesheet sheet;
+    ASSERT_EQ(ParseStylesheet(texts[0].c_str(), sheet), 0);
+    EXPECT_EQ(sheet.rules.size(), 300u);
+}
+
+// The declaration blocks that follow a selector text, counted with the parser's own state handling.
+std::size_t SelectorBlocks(const std::string& text) {
+    Scanner scanner;
+    if (!scanner.SetScannerInput(text.c_str())) {
+        return 0;
+    }
+    std::size_t blocks = 0;
+    do {
+        const ScanState started = scanner.ScannerState();
+        scanner.ScanStatement();
+        if (scanner.ScannerState() == ScanState::BlockReady) {
+            blocks += started == ScanState::SelectorReady ? 1 : 0;
+            scanner.SetScannerState(ScanState::Selector);
+        }
+    } while (!scanner.ScannerAtEnd());
+    return blocks;
+}
+
+TEST(ParseStylesheetTest, ParsesEveryCorpusFile) {
+    const std::filesystem::path corpus = test::CorpusDir();
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no corpus of real-world style sheets beside the repository";
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".css") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Stylesheet sheet;
+        ASSERT_EQ(ParseStylesheet(text.c_str(), sheet), 0);
+        // Every rule needs a block of its own. An at-rule's block ends at its first inner "}", so each costs
+        // two "{" at most; blocks without a declaration the intake accepts (custom properties, "content")
+        // give no rule.
+        const auto braces = static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
+        const auto at_signs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '@'));
+        const std::size_t blocks = SelectorBlocks(text);
+        EXPECT_LE(blocks, braces);
+        EXPECT_GE(blocks + 2 * at_signs, braces);
+        EXPECT_LE(sheet.rules.size(), blocks);
+        if (braces > 0) {
+            EXPECT_GT(sheet.rules.size(), 0u);
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace cssfilter
