@@ -1,0 +1,520 @@
+#include "import/character_appliers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import/applier_fixture.h"
+#include "import/import_context.h"
+#include "import/style_record.h"
+#include "vocabulary/colors.h"
+#include "vocabulary/property_table.h"
+#include "vocabulary/unicode.h"
+
+namespace cssfilter {
+namespace {
+
+using test::ApplierFixture;
+using test::Decls;
+
+// One field of the record that a case expects, read at its own width and sign.
+struct FieldValue {
+    const char* field;
+    std::int64_t (*read)(ConstStyleRecordView);
+    std::int64_t value;
+};
+
+template <typename F>
+std::int64_t Read(ConstStyleRecordView record) {
+    return static_cast<std::int64_t>(record.Get<F>());
+}
+
+#define FIELD(name, value)                       \
+    FieldValue {                                 \
+#name, &Read < StyleRecord::name>, value \
+    }
+
+struct CharacterCase {
+    const char* label;
+    Decls decls;
+    std::uint32_t charMask;
+    std::vector<FieldValue> fields;
+    std::string items;
+};
+
+void PrintTo(const CharacterCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ApplyCharacterTest : public ApplierFixture, public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(ApplyCharacterTest, SetsFieldsMasksAndItems) {
+    const CharacterCase& c = GetParam();
+    OpenWith(c.decls);
+    ApplyCharacter(context);
+    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), c.charMask);
+    for (const FieldValue& expected : c.fields) {
+        EXPECT_EQ(expected.read(Record()), expected.value) << expected.field;
+    }
+    EXPECT_EQ(Items(), c.items);
+    EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), 0u);
+}
+
+constexpr std::uint32_t kNotSet = TextColorNotSet;
+constexpr std::uint32_t kNoBack = BackColorNotSet;
+
+const CharacterCase kFontSizes[] = {
+    {"points", {{PropertyId::FontSize, "12pt"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
+    {"pixels", {{PropertyId::FontSize, "16px"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
+    {"zero length", {{PropertyId::FontSize, "0pt"}}, 0, {FIELD(FontSize, 0)}, ""},
+    {"em", {{PropertyId::FontSize, "1.5em"}}, 0, {FIELD(FontSize, 0)}, "20 2 1 3 : 150\n"},
+    {"em truncated", {{PropertyId::FontSize, "-0.555em"}}, 0, {}, "20 2 1 3 : -55\n"},
+    {"zero em", {{PropertyId::FontSize, "0em"}}, 0, {}, ""},
+    {"percent", {{PropertyId::FontSize, "120.9%"}}, 0, {}, "20 2 5 3 : 120\n"},
+    {"no unit", {{PropertyId::FontSize, "12"}}, 0, {FIELD(FontSize, 0)}, ""},
+    {"keyword medium", {{PropertyId::FontSize, "medium"}}, CharMask::FontSize, {FIELD(FontSize, -220)}, ""},
+    {"keyword xx-large",
+     {{PropertyId::FontSize, "xx-large"}},
+     CharMask::FontSize,
+     {FIELD(FontSize, -380)},
+     ""},
+    {"keyword x-small", {{PropertyId::FontSize, "x-small"}}, CharMask::FontSize, {FIELD(FontSize, -152)}, ""},
+    // 2000pt is 40000 twips: the field keeps the low 16 bits of -40000.
+    {"beyond 16 bits", {{PropertyId::FontSize, "2000pt"}}, CharMask::FontSize, {FIELD(FontSize, 25536)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(FontSize, ApplyCharacterTest, ::testing::ValuesIn(kFontSizes));
+
+const CharacterCase kWeightsAndStyles[] = {
+    {"bold", {{PropertyId::FontWeight, "bold"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
+    {"bolder", {{PropertyId::FontWeight, "bolder"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
+    {"600", {{PropertyId::FontWeight, "600"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
+    {"900", {{PropertyId::FontWeight, "900"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
+    {"normal weight",
+     {{PropertyId::FontWeight, "normal"}},
+     CharMask::FontWeight,
+     {FIELD(FontWeight, 400)},
+     ""},
+    {"lighter", {{PropertyId::FontWeight, "lighter"}}, CharMask::FontWeight, {FIELD(FontWeight, 400)}, ""},
+    {"light", {{PropertyId::FontWeight, "light"}}, CharMask::FontWeight, {FIELD(FontWeight, 400)}, ""},
+    {"100", {{PropertyId::FontWeight, "100"}}, CharMask::FontWeight, {FIELD(FontWeight, 400)}, ""},
+    {"500", {{PropertyId::FontWeight, "500"}}, CharMask::FontWeight, {FIELD(FontWeight, 400)}, ""},
+    {"capital Bold", {{PropertyId::FontWeight, "Bold"}}, 0, {FIELD(FontWeight, 0)}, ""},
+    {"inherit weight", {{PropertyId::FontWeight, "inherit"}}, 0, {FIELD(FontWeight, 0)}, ""},
+    {"italic", {{PropertyId::FontStyle, "italic"}}, CharMask::Italic, {FIELD(Italic, 1)}, ""},
+    {"normal style", {{PropertyId::FontStyle, "normal"}}, CharMask::Italic, {FIELD(Italic, 0)}, ""},
+    {"oblique", {{PropertyId::FontStyle, "oblique"}}, 0, {FIELD(Italic, 0)}, ""},
+    {"capital ITALIC", {{PropertyId::FontStyle, "ITALIC"}}, 0, {FIELD(Italic, 0)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(WeightAndStyle, ApplyCharacterTest, ::testing::ValuesIn(kWeightsAndStyles));
+
+constexpr std::uint32_t kLines = CharMask::Underline | CharMask::StrikeThrough;
+
+const CharacterCase kDecorations[] = {
+    {"underline",
+     {{PropertyId::TextDecoration, "underline"}},
+     CharMask::Underline,
+     {FIELD(Underline, 1)},
+     ""},
+    {"underline then line-through",
+     {{PropertyId::TextDecoration, "underline line-through"}},
+     kLines,
+     {FIELD(Underline, 1), FIELD(StrikeThrough, 1)},
+     ""},
+    {"underline double",
+     {{PropertyId::TextDecoration, "underline double"}},
+     CharMask::Underline,
+     {FIELD(Underline, 2)},
+     ""},
+    {"runs of blanks",
+     {{PropertyId::TextDecoration, "  underline   double "}},
+     CharMask::Underline,
+     {FIELD(Underline, 2)},
+     ""},
+    {"double then underline",
+     {{PropertyId::TextDecoration, "double underline"}},
+     CharMask::Underline,
+     {FIELD(Underline, 1)},
+     ""},
+    {"double used up by underline",
+     {{PropertyId::TextDecoration, "underline double line-through"}},
+     kLines,
+     {FIELD(Underline, 2), FIELD(StrikeThrough, 1)},
+     ""},
+    {"underline then none",
+     {{PropertyId::TextDecoration, "underline line-through none"}},
+     kLines,
+     {FIELD(Underline, 0), FIELD(StrikeThrough, 0)},
+     ""},
+    {"none",
+     {{PropertyId::TextDecoration, "none"}},
+     kLines,
+     {FIELD(Underline, 0), FIELD(StrikeThrough, 0)},
+     ""},
+    {"overline only", {{PropertyId::TextDecoration, "overline blink"}}, 0, {FIELD(Underline, 0)}, ""},
+    {"capital UNDERLINE", {{PropertyId::TextDecoration, "UNDERLINE"}}, 0, {FIELD(Underline, 0)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(TextDecoration, ApplyCharacterTest, ::testing::ValuesIn(kDecorations));
+
+const CharacterCase kColors[] = {
+    {"text colour", {{PropertyId::Color, "red"}}, CharMask::TextColor, {FIELD(TextColor, 255)}, ""},
+    {"black text", {{PropertyId::Color, "#000000"}}, CharMask::TextColor, {FIELD(TextColor, 0)}, ""},
+    // An rgb component with a fraction does not parse: no colour at all.
+    {"unparsable text colour", {{PropertyId::Color, "rgb(1.5,0,0)"}}, 0, {FIELD(TextColor, kNotSet)}, ""},
+    {"text colour alpha makes no item",
+     {{PropertyId::Color, "rgba(0,0,255,0.5)"}},
+     CharMask::TextColor,
+     {FIELD(TextColor, 0xFF0000)},
+     ""},
+    {"background",
+     {{PropertyId::BackgroundColor, "blue"}},
+     CharMask::TextBackColor,
+     {FIELD(TextBackColor, 0xFF0000)},
+     ""},
+    {"background with alpha",
+     {{PropertyId::BackgroundColor, "rgba(0,0,255,0.5)"}},
+     CharMask::TextBackColor,
+     {FIELD(TextBackColor, 0xFF0000)},
+     "17 24 0 17 : 128\n"},
+    {"alpha above one",
+     {{PropertyId::BackgroundColor, "rgba(0,0,255,2)"}},
+     CharMask::TextBackColor,
+     {},
+     "17 24 0 17 : 255\n"},
+    {"alpha zero",
+     {{PropertyId::BackgroundColor, "rgba(0,0,255,0)"}},
+     CharMask::TextBackColor,
+     {},
+     "17 24 0 17 : 0\n"},
+    {"unparsable background",
+     {{PropertyId::BackgroundColor, "rgb("}},
+     0,
+     {FIELD(TextBackColor, kNoBack)},
+     ""},
+};
+INSTANTIATE_TEST_SUITE_P(Colors, ApplyCharacterTest, ::testing::ValuesIn(kColors));
+
+const CharacterCase kVerticalAligns[] = {
+    {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "20 26 5 3 : -25\n"},
+    {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "20 26 5 3 : 35\n"},
+    {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "20 26 5 3 : 50\n"},
+    {"percent", {{PropertyId::VerticalAlign, "-33.9%"}}, 0, {}, "20 26 5 3 : -33\n"},
+    {"zero percent", {{PropertyId::VerticalAlign, "0%"}}, 0, {}, ""},
+    {"points",
+     {{PropertyId::VerticalAlign, "3pt"}},
+     CharMask::BaselineOffset,
+     {FIELD(BaselineOffset, 60)},
+     ""},
+    {"negative points",
+     {{PropertyId::VerticalAlign, "-2pt"}},
+     CharMask::BaselineOffset,
+     {FIELD(BaselineOffset, -40)},
+     ""},
+    {"zero points", {{PropertyId::VerticalAlign, "0pt"}}, 0, {FIELD(BaselineOffset, 0)}, ""},
+    {"top", {{PropertyId::VerticalAlign, "top"}}, 0, {}, ""},
+    {"middle", {{PropertyId::VerticalAlign, "middle"}}, 0, {}, ""},
+    {"bottom", {{PropertyId::VerticalAlign, "bottom"}}, 0, {}, ""},
+    {"baseline", {{PropertyId::VerticalAlign, "baseline"}}, 0, {}, ""},
+    {"text-top", {{PropertyId::VerticalAlign, "text-top"}}, 0, {}, ""},
+    {"capital SUB", {{PropertyId::VerticalAlign, "SUB"}}, 0, {}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(VerticalAlign, ApplyCharacterTest, ::testing::ValuesIn(kVerticalAligns));
+
+const CharacterCase kCaps[] = {
+    {"uppercase", {{PropertyId::TextTransform, "uppercase"}}, CharMask::Caps, {FIELD(CapsFlags, 0x10)}, ""},
+    {"capitalize", {{PropertyId::TextTransform, "capitalize"}}, 0, {FIELD(CapsFlags, 0)}, ""},
+    {"uppercase replaced by small-caps",
+     {{PropertyId::TextTransform, "uppercase"}, {PropertyId::FontVariant, "small-caps"}},
+     CharMask::Caps,
+     {FIELD(CapsFlags, 0x20)},
+     ""},
+    {"petite-caps",
+     {{PropertyId::FontVariantCaps, "petite-caps"}},
+     CharMask::Caps,
+     {FIELD(CapsFlags, 0x40)},
+     ""},
+    {"font-variant-caps before font-variant",
+     {{PropertyId::FontVariant, "small-caps"}, {PropertyId::FontVariantCaps, "petite-caps"}},
+     CharMask::Caps,
+     {FIELD(CapsFlags, 0x40)},
+     ""},
+    // "normal" is a keyword, so font-variant is not consulted.
+    {"font-variant-caps normal hides font-variant",
+     {{PropertyId::FontVariant, "small-caps"}, {PropertyId::FontVariantCaps, "normal"}},
+     0,
+     {FIELD(CapsFlags, 0)},
+     ""},
+    {"font-variant-caps no keyword falls back",
+     {{PropertyId::FontVariant, "small-caps"}, {PropertyId::FontVariantCaps, "SMALL-CAPS"}},
+     CharMask::Caps,
+     {FIELD(CapsFlags, 0x20)},
+     ""},
+    {"capital UPPERCASE", {{PropertyId::TextTransform, "UPPERCASE"}}, 0, {FIELD(CapsFlags, 0)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Caps, ApplyCharacterTest, ::testing::ValuesIn(kCaps));
+
+const CharacterCase kLetterSpacings[] = {
+    {"em as percent", {{PropertyId::LetterSpacing, "0.1em"}}, 0, {}, "20 27 5 3 : 10\n"},
+    {"negative em", {{PropertyId::LetterSpacing, "-0.25em"}}, 0, {}, "20 27 5 3 : -25\n"},
+    {"points", {{PropertyId::LetterSpacing, "2pt"}}, CharMask::LetterSpacing, {FIELD(LetterSpacing, 40)}, ""},
+    {"normal",
+     {{PropertyId::LetterSpacing, "normal"}},
+     CharMask::LetterSpacing,
+     {FIELD(LetterSpacing, 0)},
+     ""},
+    {"percent", {{PropertyId::LetterSpacing, "10%"}}, 0, {FIELD(LetterSpacing, 0)}, ""},
+    {"zero points", {{PropertyId::LetterSpacing, "0pt"}}, 0, {FIELD(LetterSpacing, 0)}, ""},
+    {"capital NORMAL", {{PropertyId::LetterSpacing, "NORMAL"}}, 0, {}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(LetterSpacing, ApplyCharacterTest, ::testing::ValuesIn(kLetterSpacings));
+
+const CharacterCase kItemOrder[] = {
+    {"items in the applier's order, whatever the declaration order",
+     {{PropertyId::LetterSpacing, "0.1em"},
+      {PropertyId::VerticalAlign, "super"},
+      {PropertyId::BackgroundColor, "rgba(255,0,0,0.25)"},
+      {PropertyId::FontSize, "50%"}},
+     CharMask::TextBackColor,
+     {FIELD(TextBackColor, 255)},
+     "20 2 5 3 : 50\n17 24 0 17 : 64\n20 26 5 3 : 35\n20 27 5 3 : 10\n"},
+    {"nothing given", {}, 0, {FIELD(TextColor, kNotSet), FIELD(TextBackColor, kNoBack)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(ItemOrder, ApplyCharacterTest, ::testing::ValuesIn(kItemOrder));
+
+// The face name as both fields hold it: the 8-bit bytes up to a zero, and the 32 UTF-16 units up to a zero.
+std::u16string FontNameW(ConstStyleRecordView record) {
+    std::u16string name;
+    for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
+        const auto unit =
+            static_cast<char16_t>(record.bytes().Read<std::uint16_t>(StyleRecord::FontNameW::offset + 2 * i));
+        if (unit == 0) {
+            break;
+        }
+        name.push_back(unit);
+    }
+    return name;
+}
+
+struct FamilyCase {
+    std::string value;
+    std::string face;  // empty: no face name set
+};
+
+class FontFamilyTest : public ApplierFixture, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(FontFamilyTest, StoresTheFirstFamilyInBothNameFields) {
+    const FamilyCase& c = GetParam();
+    OpenWith({{PropertyId::FontFamily, c.value}});
+    ApplyCharacter(context);
+    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), c.face.empty() ? 0u : CharMask::FontName);
+    EXPECT_EQ(Record().FontName(), c.face);
+    EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(c.face));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FontFamilyTest,
+                         ::testing::Values(FamilyCase{"serif", "Times New Roman"},
+                                           FamilyCase{"Serif", "Serif"}, FamilyCase{"Arial,serif", "Arial"},
+                                           FamilyCase{",,Verdana,Arial", "Verdana"},
+                                           FamilyCase{" Arial , serif", " Arial "},
+                                           FamilyCase{"inherit", "inherit"}, FamilyCase{",,,", ""}));
+
+TEST_F(ApplierFixture, LongFaceNameFillsBothFieldsWithoutTerminator) {
+    const std::string face = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";  // 40 bytes
+    OpenWith({{PropertyId::FontFamily, face}});
+    ApplyCharacter(context);
+    EXPECT_EQ(Record().FontName(), face.substr(0, 32));
+    EXPECT_EQ(Record().bytes().Read<std::uint8_t>(StyleRecord::FontName::end - 1), '5');
+    EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(face.substr(0, 32)));
+    // The field after the 8-bit name is untouched.
+    EXPECT_EQ(Record().bytes().Read<std::uint8_t>(StyleRecord::Reserved3C::offset), 0);
+}
+
+TEST_F(ApplierFixture, NonAsciiFaceNameIsCutByUnitsInTheWideField) {
+    // 20 characters of two UTF-8 bytes each: 40 bytes, 20 units.
+    std::string face;
+    for (int i = 0; i < 20; ++i) {
+        face += "\xC3\xA9";
+    }
+    OpenWith({{PropertyId::FontFamily, face}});
+    ApplyCharacter(context);
+    EXPECT_EQ(Record().FontName(), face.substr(0, 32));
+    EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(face));
+}
+
+TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
+    OpenWith({{PropertyId::Width, "1pt"}});
+    std::string alpha = "kept";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
+    EXPECT_EQ(context.TextColor(), InvalidColor);
+}
+
+TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
+    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
+    std::string alpha = "stale";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
+    EXPECT_EQ(alpha, "0.75");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
+    EXPECT_EQ(alpha, "");
+    EXPECT_EQ(context.BackgroundColor(), 0x008000);
+    EXPECT_EQ(context.TextColor(), 0xFF0000);
+}
+
+TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
+    AddRule("p", {{PropertyId::Color, "red"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("p");
+    EXPECT_EQ(context.TextColor(), 0x00FF00);
+}
+
+struct AlphaCase {
+    std::string alpha;
+    std::string items;
+};
+
+class AddBackgroundAlphaTest : public ApplierFixture, public ::testing::WithParamInterface<AlphaCase> {};
+
+TEST_P(AddBackgroundAlphaTest, AppendsTheClampedRoundedByte) {
+    Open();
+    AddBackgroundAlpha(context, GetParam().alpha);
+    EXPECT_EQ(Items(), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alphas, AddBackgroundAlphaTest,
+    ::testing::Values(AlphaCase{"", ""}, AlphaCase{"0.5", "17 24 0 17 : 128\n"},
+                      AlphaCase{"  .5", "17 24 0 17 : 128\n"}, AlphaCase{"0.25", "17 24 0 17 : 64\n"},
+                      AlphaCase{"1", "17 24 0 17 : 255\n"}, AlphaCase{"7", "17 24 0 17 : 255\n"},
+                      AlphaCase{"-0.5", "17 24 0 17 : 0\n"}, AlphaCase{"abc", "17 24 0 17 : 0\n"},
+                      AlphaCase{"0.5xyz", "17 24 0 17 : 128\n"}, AlphaCase{"+0.5", "17 24 0 17 : 128\n"},
+                      AlphaCase{"5e-1", "17 24 0 17 : 128\n"}, AlphaCase{"1e999", "17 24 0 17 : 255\n"},
+                      AlphaCase{"1e-999", "17 24 0 17 : 0\n"}, AlphaCase{"nan", "17 24 0 17 : 0\n"},
+                      AlphaCase{"inf", "17 24 0 17 : 0\n"}));
+
+struct ListCase {
+    std::string value;
+    std::uint32_t paraMask;
+    std::vector<FieldValue> fields;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << '"' << c.value << '"';
+}
+
+class ApplyListStyleTest : public ApplierFixture, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ApplyListStyleTest, SetsTheNumberingFields) {
+    const ListCase& c = GetParam();
+    OpenWith({{PropertyId::ListStyleType, c.value}});
+    ApplyListStyle(context);
+    EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), c.paraMask);
+    for (const FieldValue& expected : c.fields) {
+        EXPECT_EQ(expected.read(Record()), expected.value) << expected.field;
+    }
+    EXPECT_EQ(Items(), "");
+    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), 0u);
+}
+
+constexpr std::uint32_t kBulletMask = ParaMask::NumberingType | ParaMask::BulletChar |
+                                      ParaMask::NumberingWordF | ParaMask::NumberingWordE |
+                                      ParaMask::NumberingByte;
+constexpr std::uint32_t kNumberMask = ParaMask::NumberingType | ParaMask::NumberingWordC |
+                                      ParaMask::NumberingWordA | ParaMask::NumberingWordE |
+                                      ParaMask::NumberingByte;
+
+std::vector<FieldValue> Bullet(std::int64_t bullet) {
+    return {FIELD(NumberingType, 2),  FIELD(BulletChar, bullet), FIELD(NumberingWordF, 0xFFFF),
+            FIELD(NumberingWordE, 0), FIELD(NumberingByte, 32),  FIELD(NumberingWordA, 0),
+            FIELD(NumberingWordC, 0)};
+}
+
+std::vector<FieldValue> Numbered(std::int64_t type) {
+    return {FIELD(NumberingType, type), FIELD(NumberingWordC, 1), FIELD(NumberingWordA, 1),
+            FIELD(NumberingWordE, 32),  FIELD(NumberingByte, 32), FIELD(BulletChar, 0),
+            FIELD(NumberingWordF, 0)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ApplyListStyleTest,
+    ::testing::Values(
+        ListCase{"none",
+                 ParaMask::NumberingType,
+                 {FIELD(NumberingType, 1), FIELD(NumberingByte, 0), FIELD(NumberingWordE, 0),
+                  FIELD(BulletChar, 0)}},
+        ListCase{"disc", kBulletMask, Bullet(0x2022)}, ListCase{"circle", kBulletMask, Bullet(0x25E6)},
+        ListCase{"square", 0x78800, Bullet(0x25AA)}, ListCase{"lower-roman", kNumberMask, Numbered(7)},
+        ListCase{"upper-roman", kNumberMask, Numbered(6)}, ListCase{"lower-alpha", kNumberMask, Numbered(4)},
+        ListCase{"lower-latin", kNumberMask, Numbered(4)}, ListCase{"upper-alpha", kNumberMask, Numbered(5)},
+        ListCase{"upper-latin", kNumberMask, Numbered(5)}, ListCase{"decimal", kNumberMask, Numbered(3)},
+        ListCase{"decimal-leading-zero", kNumberMask, Numbered(3)},
+        ListCase{"lower-greek", kNumberMask, Numbered(3)}, ListCase{"armenian", kNumberMask, Numbered(3)},
+        ListCase{"georgian", kNumberMask, Numbered(3)},
+        // Any other keyword numbers in decimal; a text that is no keyword sets nothing.
+        ListCase{"inherit", kNumberMask, Numbered(3)}, ListCase{"Disc", 0, {FIELD(NumberingType, 0)}},
+        ListCase{"", 0, {FIELD(NumberingType, 0)}}));
+
+struct ItemCase {
+    const char* label;
+    Decls decls;
+    std::string items;
+};
+
+void PrintTo(const ItemCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ApplyItemsTest : public ApplierFixture, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ApplyItemsTest, AppendsZIndexOpacityAndDirectionInOrder) {
+    OpenWith(GetParam().decls);
+    context.ApplyItems();
+    EXPECT_EQ(Items(), GetParam().items);
+    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), 0u);
+    EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ApplyItemsTest,
+    ::testing::Values(
+        ItemCase{"z-index", {{PropertyId::ZIndex, "5"}}, "20 22 0 3 : 5\n"},
+        ItemCase{"negative z-index", {{PropertyId::ZIndex, "-12"}}, "20 22 0 3 : -12\n"},
+        ItemCase{"z-index auto", {{PropertyId::ZIndex, "auto"}}, "20 22 0 3 : 0\n"},
+        ItemCase{"z-index with blanks and sign", {{PropertyId::ZIndex, " +7x"}}, "20 22 0 3 : 7\n"},
+        ItemCase{"z-index beyond 32 bits", {{PropertyId::ZIndex, "99999999999"}}, "20 22 0 3 : 2147483647\n"},
+        ItemCase{
+            "z-index below 32 bits", {{PropertyId::ZIndex, "-99999999999"}}, "20 22 0 3 : -2147483648\n"},
+        ItemCase{"opacity half", {{PropertyId::Opacity, "0.5"}}, "17 23 0 17 : 128\n"},
+        ItemCase{"opacity zero", {{PropertyId::Opacity, "0"}}, "17 23 0 17 : 0\n"},
+        ItemCase{"opacity one", {{PropertyId::Opacity, "1"}}, "17 23 0 17 : 255\n"},
+        ItemCase{"opacity above one", {{PropertyId::Opacity, "1.5"}}, "17 23 0 17 : 255\n"},
+        ItemCase{"opacity below zero", {{PropertyId::Opacity, "-0.5"}}, "17 23 0 17 : 0\n"},
+        ItemCase{"direction ltr", {{PropertyId::Direction, "ltr"}}, "16 25 39 0\n"},
+        ItemCase{"direction rtl", {{PropertyId::Direction, "rtl"}}, "16 25 38 0\n"},
+        ItemCase{"direction no direction keyword", {{PropertyId::Direction, "inherit"}}, ""},
+        ItemCase{"direction capital RTL", {{PropertyId::Direction, "RTL"}}, ""},
+        ItemCase{"all three in order, whatever the declaration order",
+                 {{PropertyId::Direction, "rtl"}, {PropertyId::Opacity, "0.5"}, {PropertyId::ZIndex, "3"}},
+                 "20 22 0 3 : 3\n17 23 0 17 : 128\n16 25 38 0\n"},
+        ItemCase{"none given", {{PropertyId::Color, "red"}}, ""}));
+
+TEST_F(ApplierFixture, ItemsAddUpToTheRecordSize) {
+    OpenWith({{PropertyId::FontSize, "2em"},
+              {PropertyId::BackgroundColor, "rgba(1,2,3,0.5)"},
+              {PropertyId::ZIndex, "1"},
+              {PropertyId::Opacity, "0.1"},
+              {PropertyId::Direction, "ltr"}});
+    ApplyListStyle(context);
+    ApplyCharacter(context);
+    context.ApplyItems();
+    const std::uint32_t expected = StyleRecord::FixedSize + context.nameBytes + 20 + 17 + 20 + 17 + 16;
+    EXPECT_EQ(Record().Get<StyleRecord::RecordSize>(), expected);
+    EXPECT_EQ(context.openRecordBytes, expected);
+}
+
+}  // namespace
+}  // namespace cssfilter
