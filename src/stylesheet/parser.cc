@@ -40,20 +40,24 @@ void CollapseWhiteSpaceRuns(std::string& piece) {
     piece = std::move(collapsed);
 }
 
-// After the runs are collapsed, one white-space character at most stands on each side.
+// After the runs are collapsed, one white-space character at most stands on each side. One pass, so a long
+// selector text costs no more than its length.
 void RemoveWhiteSpaceAroundCombinators(std::string& piece) {
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (!IsCombinator(piece[i])) {
+    std::string joined;
+    joined.reserve(piece.size());
+    bool after_combinator = false;
+    for (const char c : piece) {
+        if (after_combinator && IsCssSpace(c)) {
+            after_combinator = false;
             continue;
         }
-        if (i > 0 && IsCssSpace(piece[i - 1])) {
-            piece.erase(i - 1, 1);
-            --i;
+        after_combinator = IsCombinator(c);
+        if (after_combinator && !joined.empty() && IsCssSpace(joined.back())) {
+            joined.pop_back();
         }
-        if (i + 1 < piece.size() && IsCssSpace(piece[i + 1])) {
-            piece.erase(i + 1, 1);
-        }
+        joined.push_back(c);
     }
+    piece = std::move(joined);
 }
 
 void AppendSelector(SelectorList& selectors, std::string& piece) {

@@ -182,6 +182,9 @@ TEST(NormalizeSelectorTest, TrimsCollapsesAndJoinsCombinators) {
         {"a >  > b", "a>>b"},
         {"a \t b", "a b"},
         {"a\t>\tb", "a>b"},
+        {"a >+ b", "a>+b"},
+        {"+ a", "+a"},
+        {"a >", "a>"},
         {"ul li  a", "ul li a"},
         {"a:hover ", "a:hover"},
     };
