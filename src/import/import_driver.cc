@@ -5,6 +5,7 @@
 
 #include "import/filter_status.h"
 #include "import/import_context.h"
+#include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"
 
 namespace cssfilter {
@@ -36,6 +37,17 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
 }
 
 }  // namespace
+
+void ImportContext::Run() {
+    PrepareInput();
+    // The parser refuses an empty text (a byte-order mark alone) and an HTML document; a sheet without a
+    // rule gives no record to hand over either.
+    if (ParseStylesheet(cssText, sheet) != 0 || sheet.rules.empty()) {
+        ThrowStatus(FilterStatus::ConversionFailed);
+    }
+    ImportRules();
+    HandOverBlock();
+}
 
 void ImportContext::PrepareInput() {
     if (cssText == nullptr || cssText[0] == '\0') {
@@ -94,8 +106,9 @@ void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
         item.Set<StyleItem::Value>(0);
         item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::None));
         Append(itemHeader.data(), static_cast<std::uint32_t>(itemHeader.size()));
+    } else {
+        BuildRecord();
     }
-    // Until the record builder lands, every other record keeps the defaults it was opened with.
     // Appends may have moved the open record to the buffer's start; its fixed part is written where it now
     // lies.
     std::memcpy(buffer.get() + openRecord, record.data(), record.size());

@@ -96,8 +96,8 @@ std::vector<std::u16string> BlockNames(const Bytes& block) {
 constexpr int kManyRecords = 200;
 
 // Distinct long names, so that a few hundred records fill the work buffer several times.
-std::string LongName(int i) {
-    return "selector-" + std::to_string(i) + "-" + std::string(200, 'n');
+std::string LongName(int i, std::size_t length = 200) {
+    return "selector-" + std::to_string(i) + "-" + std::string(length, 'n');
 }
 
 TEST(ImportInput, NullEmptyOrNowhereToStoreIsInvalidInput) {
@@ -467,10 +467,11 @@ class ManyRecordsImport {
 
     void Run() {
         context.PrepareInput();
-        for (int i = 0; i < kManyRecords; ++i) {
-            context.ImportSelector(CreateSimpleSelector(LongName(i)));
+        // Long names fill the buffer after a few records, so that few searches need to lock the block.
+        for (int i = 0; i < 60; ++i) {
+            context.ImportSelector(CreateSimpleSelector(LongName(i, 1000)));
         }
-        context.ImportSelector(CreateSimpleSelector(LongName(0)));
+        context.ImportSelector(CreateSimpleSelector(LongName(0, 1000)));
         context.HandOverBlock();
     }
 
