@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,9 +124,9 @@ TEST(ApplyParagraph, TextIndentGoesToTheFieldOrARelativeItem) {
     const IndentCase cases[] = {
         {"-18pt", -360, ""},
         {"1in", 1440, ""},
-        {"-1em", 0, "TextIndentRelative em/100 = -100\n"},
-        {"2.5em", 0, "TextIndentRelative em/100 = 250\n"},
-        {"-12.7%", 0, "TextIndentRelative percent = -12\n"},
+        {"-1em", 0, "  item TextIndentRelative -100 EmHundredths\n"},
+        {"2.5em", 0, "  item TextIndentRelative 250 EmHundredths\n"},
+        {"-12.7%", 0, "  item TextIndentRelative -12 Percent\n"},
         {"3", 0, ""},
     };
     for (const IndentCase& c : cases) {
@@ -153,7 +154,7 @@ TEST(ApplyParagraph, TableLikeRecordTakesOnlyAlignmentBreaksLineHeightAndWhiteSp
                                   {PropertyId::Float, "left"},
                                   {PropertyId::WhiteSpace, "pre"}},
                                  ApplyParagraph, /*tableLike=*/true);
-    EXPECT_EQ(harness->Items(), "WhiteSpace code 26\n");
+    EXPECT_EQ(harness->Items(), "  item WhiteSpace Pre\n");
     EXPECT_EQ(harness->Get<R::ParaFlags>(), ParaFlags::AlignRight | ParaFlags::WidowOrphan2);
     EXPECT_EQ(harness->Get<R::LineSpacing>(), 150);
     EXPECT_EQ(harness->Get<R::FrameLineWidth>(), 0);
@@ -253,9 +254,9 @@ struct CodeCase {
 
 TEST(ApplyParagraph, WhiteSpaceItem) {
     const CodeCase cases[] = {
-        {{{PropertyId::WhiteSpace, "normal"}}, "WhiteSpace code 25\n"},
-        {{{PropertyId::WhiteSpace, "pre"}}, "WhiteSpace code 26\n"},
-        {{{PropertyId::WhiteSpace, "nowrap"}}, "WhiteSpace code 27\n"},
+        {{{PropertyId::WhiteSpace, "normal"}}, "  item WhiteSpace Normal\n"},
+        {{{PropertyId::WhiteSpace, "pre"}}, "  item WhiteSpace Pre\n"},
+        {{{PropertyId::WhiteSpace, "nowrap"}}, "  item WhiteSpace NoWrap\n"},
         {{{PropertyId::WhiteSpace, "pre-wrap"}}, ""},
         {{{PropertyId::WhiteSpace, "Pre"}}, ""},
     };
@@ -284,7 +285,7 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
         {"none", {}, "", 0, 0, 0, 0, 0},
         {"100in clamps high",
          {{PropertyId::MarginLeft, "100in"}},
-         "MarginLeft twips = 32767\n",
+         "  item MarginLeft 32767 Twips\n",
          32767,
          0,
          0,
@@ -292,13 +293,20 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
          L},
         {"-100in clamps low",
          {{PropertyId::MarginLeft, "-100in"}},
-         "MarginLeft twips = -32768\n",
+         "  item MarginLeft -32768 Twips\n",
          -32768,
          0,
          0,
          0,
          L},
-        {"negative kept", {{PropertyId::MarginLeft, "-2pt"}}, "MarginLeft twips = -40\n", -40, 0, 0, 0, L},
+        {"negative kept",
+         {{PropertyId::MarginLeft, "-2pt"}},
+         "  item MarginLeft -40 Twips\n",
+         -40,
+         0,
+         0,
+         0,
+         L},
         {"em gives nothing", {{PropertyId::MarginLeft, "2em"}}, "", 0, 0, 0, 0, 0},
         {"percent and plain numbers give nothing",
          {{PropertyId::MarginTop, "10%"}, {PropertyId::MarginBottom, "0"}},
@@ -313,7 +321,8 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
           {PropertyId::MarginRight, "3pt"},
           {PropertyId::MarginTop, "2pt"},
           {PropertyId::MarginLeft, "1pt"}},
-         "MarginLeft twips = 20\nMarginTop twips = 40\nMarginRight twips = 60\nMarginBottom twips = 80\n",
+         "  item MarginLeft 20 Twips\n  item MarginTop 40 Twips\n  item MarginRight 60 Twips\n  item "
+         "MarginBottom 80 Twips\n",
          20,
          40,
          60,
@@ -321,7 +330,8 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
          L | T | Ri | B},
         {"margin then a side",
          {{PropertyId::Margin, "1pt"}, {PropertyId::MarginTop, "2pt"}},
-         "MarginLeft twips = 20\nMarginTop twips = 40\nMarginRight twips = 20\nMarginBottom twips = 20\n",
+         "  item MarginLeft 20 Twips\n  item MarginTop 40 Twips\n  item MarginRight 20 Twips\n  item "
+         "MarginBottom 20 Twips\n",
          20,
          40,
          20,
@@ -329,7 +339,8 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
          L | T | Ri | B},
         {"a side then margin",
          {{PropertyId::MarginTop, "2pt"}, {PropertyId::Margin, "1pt"}},
-         "MarginLeft twips = 20\nMarginTop twips = 20\nMarginRight twips = 20\nMarginBottom twips = 20\n",
+         "  item MarginLeft 20 Twips\n  item MarginTop 20 Twips\n  item MarginRight 20 Twips\n  item "
+         "MarginBottom 20 Twips\n",
          20,
          20,
          20,
@@ -343,7 +354,14 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
          0,
          0,
          0},
-        {"zero is a margin", {{PropertyId::MarginRight, "0pt"}}, "MarginRight twips = 0\n", 0, 0, 0, 0, Ri},
+        {"zero is a margin",
+         {{PropertyId::MarginRight, "0pt"}},
+         "  item MarginRight 0 Twips\n",
+         0,
+         0,
+         0,
+         0,
+         Ri},
     };
     for (const MarginCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +382,7 @@ TEST(ApplyMargins, ReadsTheDeclarationsOfEveryMatchingRuleInOrder) {
                             Rule{{"p"}, {{PropertyId::MarginLeft, "2pt"}}}});
     harness.Open("p");
     ApplyMargins(harness.context);
-    EXPECT_EQ(harness.Items(), "MarginLeft twips = 40\nMarginTop twips = 20\n");
+    EXPECT_EQ(harness.Items(), "  item MarginLeft 40 Twips\n  item MarginTop 20 Twips\n");
 }
 
 // ---- ApplyWidth, ApplyHeight, ApplyOffsets --------------------------------------------------------------
@@ -374,6 +392,11 @@ struct BoxCase {
     std::vector<Decl> declarations;
     const char* items;
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BoxItems : public testing::TestWithParam<BoxCase> {};
 
@@ -392,10 +415,10 @@ TEST_P(BoxItems, NonNegativeLengthsEmAndPercentBecomeNumberItems) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxItems,
     testing::Values(
-        BoxCase{"width percent", {{PropertyId::Width, "50%"}}, "Width percent = 50\n"},
-        BoxCase{"width em", {{PropertyId::Width, "1.5em"}}, "Width em/100 = 150\n"},
-        BoxCase{"width twips", {{PropertyId::Width, "2cm"}}, "Width twips = 1133\n"},
-        BoxCase{"width zero", {{PropertyId::Width, "0pt"}}, "Width twips = 0\n"},
+        BoxCase{"width percent", {{PropertyId::Width, "50%"}}, "  item Width 50 Percent\n"},
+        BoxCase{"width em", {{PropertyId::Width, "1.5em"}}, "  item Width 150 EmHundredths\n"},
+        BoxCase{"width twips", {{PropertyId::Width, "2cm"}}, "  item Width 1133 Twips\n"},
+        BoxCase{"width zero", {{PropertyId::Width, "0pt"}}, "  item Width 0 Twips\n"},
         BoxCase{"width negative", {{PropertyId::Width, "-5pt"}}, ""},
         BoxCase{"width negative em", {{PropertyId::Width, "-1em"}}, ""},
         BoxCase{"width auto", {{PropertyId::Width, "auto"}}, ""},
@@ -404,10 +427,11 @@ INSTANTIATE_TEST_SUITE_P(
             "max and min widths unread",
             {{PropertyId::MaxWidth, "1pt"}, {PropertyId::MinWidth, "1pt"}, {PropertyId::MaxHeight, "1pt"}},
             ""},
-        BoxCase{"min-height in place of height", {{PropertyId::MinHeight, "2cm"}}, "Height twips = 1133\n"},
+        BoxCase{
+            "min-height in place of height", {{PropertyId::MinHeight, "2cm"}}, "  item Height 1133 Twips\n"},
         BoxCase{"height over min-height",
                 {{PropertyId::Height, "1in"}, {PropertyId::MinHeight, "2cm"}},
-                "Height twips = 1440\n"},
+                "  item Height 1440 Twips\n"},
         BoxCase{"height auto hides min-height",
                 {{PropertyId::Height, "auto"}, {PropertyId::MinHeight, "2cm"}},
                 ""},
@@ -422,13 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {PropertyId::Bottom, "3pt"},
                  {PropertyId::Right, "2%"},
                  {PropertyId::Top, "1em"}},
-                "Top em/100 = 100\nRight percent = 2\nBottom twips = 60\nLeft twips = 80\n"},
+                "  item Top 100 EmHundredths\n  item Right 2 Percent\n  item Bottom 60 Twips\n  item Left 80 "
+                "Twips\n"},
         BoxCase{"negative offset dropped alone",
                 {{PropertyId::Top, "-1pt"}, {PropertyId::Left, "1pt"}},
-                "Left twips = 20\n"},
+                "  item Left 20 Twips\n"},
         BoxCase{"all three appliers in order",
                 {{PropertyId::Top, "1pt"}, {PropertyId::Height, "2pt"}, {PropertyId::Width, "3pt"}},
-                "Width twips = 60\nHeight twips = 40\nTop twips = 20\n"}),
+                "  item Width 60 Twips\n  item Height 40 Twips\n  item Top 20 Twips\n"}),
     [](const testing::TestParamInfo<BoxCase>& info) { return Named(info.param.name); });
 
 // ---- ApplyPosition, ApplyFloat, ApplyPageBreaks ---------------------------------------------------------
@@ -438,6 +463,11 @@ struct KeywordItemCase {
     std::vector<Decl> declarations;
     const char* items;
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo(const KeywordItemCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CodeItems : public testing::TestWithParam<KeywordItemCase> {};
 
@@ -453,31 +483,34 @@ TEST_P(CodeItems, KeywordsOfTheTableBecomeSixteenByteCodeItems) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodeItems,
     testing::Values(
-        KeywordItemCase{"static", {{PropertyId::Position, "static"}}, "Position code 28\n"},
-        KeywordItemCase{"relative", {{PropertyId::Position, "relative"}}, "Position code 29\n"},
-        KeywordItemCase{"absolute", {{PropertyId::Position, "absolute"}}, "Position code 30\n"},
-        KeywordItemCase{"fixed", {{PropertyId::Position, "fixed"}}, "Position code 31\n"},
+        KeywordItemCase{"static", {{PropertyId::Position, "static"}}, "  item Position Static\n"},
+        KeywordItemCase{"relative", {{PropertyId::Position, "relative"}}, "  item Position Relative\n"},
+        KeywordItemCase{"absolute", {{PropertyId::Position, "absolute"}}, "  item Position Absolute\n"},
+        KeywordItemCase{"fixed", {{PropertyId::Position, "fixed"}}, "  item Position Fixed\n"},
         KeywordItemCase{"position inherit", {{PropertyId::Position, "inherit"}}, ""},
         KeywordItemCase{"position in capitals", {{PropertyId::Position, "Static"}}, ""},
-        KeywordItemCase{"float left", {{PropertyId::Float, "left"}}, "Float code 34\n"},
-        KeywordItemCase{"float right", {{PropertyId::Float, "right"}}, "Float code 33\n"},
+        KeywordItemCase{"float left", {{PropertyId::Float, "left"}}, "  item Float Left\n"},
+        KeywordItemCase{"float right", {{PropertyId::Float, "right"}}, "  item Float Right\n"},
         KeywordItemCase{"float none", {{PropertyId::Float, "none"}}, ""},
-        KeywordItemCase{"before left", {{PropertyId::PageBreakBefore, "left"}}, "PageBreakBefore code 34\n"},
         KeywordItemCase{
-            "before right", {{PropertyId::PageBreakBefore, "right"}}, "PageBreakBefore code 33\n"},
-        KeywordItemCase{"before auto", {{PropertyId::PageBreakBefore, "auto"}}, "PageBreakBefore code 37\n"},
+            "before left", {{PropertyId::PageBreakBefore, "left"}}, "  item PageBreakBefore Left\n"},
         KeywordItemCase{
-            "before always", {{PropertyId::PageBreakBefore, "always"}}, "PageBreakBefore code 35\n"},
-        KeywordItemCase{"after avoid", {{PropertyId::PageBreakAfter, "avoid"}}, "PageBreakAfter code 36\n"},
+            "before right", {{PropertyId::PageBreakBefore, "right"}}, "  item PageBreakBefore Right\n"},
+        KeywordItemCase{
+            "before auto", {{PropertyId::PageBreakBefore, "auto"}}, "  item PageBreakBefore Auto\n"},
+        KeywordItemCase{
+            "before always", {{PropertyId::PageBreakBefore, "always"}}, "  item PageBreakBefore Always\n"},
+        KeywordItemCase{
+            "after avoid", {{PropertyId::PageBreakAfter, "avoid"}}, "  item PageBreakAfter Avoid\n"},
         KeywordItemCase{"after inherit", {{PropertyId::PageBreakAfter, "inherit"}}, ""},
         KeywordItemCase{"before then after",
                         {{PropertyId::PageBreakAfter, "always"}, {PropertyId::PageBreakBefore, "avoid"}},
-                        "PageBreakBefore code 36\nPageBreakAfter code 35\n"},
+                        "  item PageBreakBefore Avoid\n  item PageBreakAfter Always\n"},
         KeywordItemCase{"all three in order",
                         {{PropertyId::PageBreakAfter, "auto"},
                          {PropertyId::Float, "right"},
                          {PropertyId::Position, "fixed"}},
-                        "Position code 31\nFloat code 33\nPageBreakAfter code 37\n"}),
+                        "  item Position Fixed\n  item Float Right\n  item PageBreakAfter Auto\n"}),
     [](const testing::TestParamInfo<KeywordItemCase>& info) { return Named(info.param.name); });
 
 // A code item stays 16 bytes with no payload, whatever number item came before it.
@@ -487,7 +520,7 @@ TEST(ApplyFloat, FollowsANumberItemWithAPlainHeader) {
             ApplyWidth(context);
             ApplyFloat(context);
         });
-    EXPECT_EQ(harness->Items(), "Width twips = 20\nFloat code 34\n");
+    EXPECT_EQ(harness->Items(), "  item Width 20 Twips\n  item Float Left\n");
 }
 
 // ---- ApplyFrame -----------------------------------------------------------------------------------------
@@ -495,8 +528,13 @@ TEST(ApplyFloat, FollowsANumberItemWithAPlainHeader) {
 struct FrameCase {
     const char* name;
     std::vector<Decl> declarations;
-    const char* frame;  // the dump after "Display code 19 frame "
+    const char* frame;  // the frame record's dump
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FrameRecordOf : public testing::TestWithParam<FrameCase> {};
 
@@ -505,9 +543,8 @@ TEST_P(FrameRecordOf, TableCellFrame) {
     declarations.push_back({PropertyId::Display, "table-cell"});
     BuilderHarness harness(declarations);
     harness.Build();
-    const std::string items = harness.Items();
-    EXPECT_EQ(items.substr(0, items.find('\n') + 1),
-              std::string("Display code 19 frame ") + GetParam().frame + "\n");
+    const std::string expected = std::string("  item Display TableCell with frame\n") + GetParam().frame;
+    EXPECT_EQ(harness.Items().substr(0, expected.size()), expected);
     // The record's own frame fields keep their defaults in a table-like record.
     EXPECT_EQ(harness.Get<R::FrameFlags>(), FrameFlags::ColorSet);
     EXPECT_EQ(harness.Get<R::FrameLineWidth>(), 0);
@@ -519,63 +556,123 @@ TEST_P(FrameRecordOf, TableCellFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameRecordOf,
-    testing::Values(
-        FrameCase{
-            "defaults", {}, "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0"},
-        FrameCase{"padding em keeps the default",
-                  {{PropertyId::PaddingLeft, "0.5em"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0"},
-        FrameCase{"padding length replaces it",
-                  {{PropertyId::PaddingLeft, "3pt"}},
-                  "widths 0 0 0 0 padding 60 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 10"},
-        FrameCase{"padding on every side",
-                  {{PropertyId::PaddingLeft, "0pt"},
-                   {PropertyId::PaddingTop, "1pt"},
-                   {PropertyId::PaddingRight, "2pt"},
-                   {PropertyId::PaddingBottom, "3pt"}},
-                  "widths 0 0 0 0 padding 0 20 40 60 back 50000000 valign 0 colors 0 0 0 0 flags F0"},
-        FrameCase{"negative padding keeps the default",
-                  {{PropertyId::PaddingRight, "-2pt"}, {PropertyId::PaddingTop, "1pt"}},
-                  "widths 0 0 0 0 padding 30 20 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 20"},
-        FrameCase{"borders with a colour on a counted side",
-                  {{PropertyId::BorderLeftWidth, "2pt"},
-                   {PropertyId::BorderLeftStyle, "solid"},
-                   {PropertyId::BorderLeftColor, "red"},
-                   {PropertyId::BorderTopWidth, "1pt"},
-                   {PropertyId::BorderTopStyle, "double"},
-                   {PropertyId::BorderRightColor, "blue"}},
-                  "widths 40 20 0 0 padding 30 0 30 0 back 50000000 valign 0 colors FF 0 0 0 flags 103"},
-        FrameCase{"bottom border with black",
-                  {{PropertyId::BorderBottomWidth, "thick"},
-                   {PropertyId::BorderBottomStyle, "dotted"},
-                   {PropertyId::BorderBottomColor, "black"}},
-                  "widths 0 0 0 60 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 808"},
-        FrameCase{"background",
-                  {{PropertyId::BackgroundColor, "#00FF00"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back FF00 valign 0 colors 0 0 0 0 flags 1000"},
-        FrameCase{"background that does not parse",
-                  {{PropertyId::BackgroundColor, "rgb(1.5, 0, 0)"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0"},
-        FrameCase{"top",
-                  {{PropertyId::VerticalAlign, "top"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 2000"},
-        FrameCase{"middle",
-                  {{PropertyId::VerticalAlign, "middle"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 1 colors 0 0 0 0 flags 2000"},
-        FrameCase{"bottom",
-                  {{PropertyId::VerticalAlign, "bottom"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 2 colors 0 0 0 0 flags 2000"},
-        FrameCase{"baseline",
-                  {{PropertyId::VerticalAlign, "baseline"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0"},
-        FrameCase{"length",
-                  {{PropertyId::VerticalAlign, "3pt"}},
-                  "widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0"},
-        FrameCase{"wide values keep their low 16 bits",
-                  {{PropertyId::PaddingLeft, "100in"},
-                   {PropertyId::BorderLeftWidth, "100in"},
-                   {PropertyId::BorderLeftStyle, "solid"}},
-                  "widths 12928 0 0 0 padding 12928 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 11"}),
+    testing::Values(FrameCase{"defaults",
+                              {},
+                              "    frame Flags 0x0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"padding em keeps the default",
+                              {{PropertyId::PaddingLeft, "0.5em"}},
+                              "    frame Flags 0x0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"padding length replaces it",
+                              {{PropertyId::PaddingLeft, "3pt"}},
+                              "    frame Flags 0x10\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 60 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"padding on every side",
+                              {{PropertyId::PaddingLeft, "0pt"},
+                               {PropertyId::PaddingTop, "1pt"},
+                               {PropertyId::PaddingRight, "2pt"},
+                               {PropertyId::PaddingBottom, "3pt"}},
+                              "    frame Flags 0xF0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 0 20 40 60\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"negative padding keeps the default",
+                              {{PropertyId::PaddingRight, "-2pt"}, {PropertyId::PaddingTop, "1pt"}},
+                              "    frame Flags 0x20\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 20 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"borders with a colour on a counted side",
+                              {{PropertyId::BorderLeftWidth, "2pt"},
+                               {PropertyId::BorderLeftStyle, "solid"},
+                               {PropertyId::BorderLeftColor, "red"},
+                               {PropertyId::BorderTopWidth, "1pt"},
+                               {PropertyId::BorderTopStyle, "double"},
+                               {PropertyId::BorderRightColor, "blue"}},
+                              "    frame Flags 0x103\n"
+                              "    frame BorderWidth 40 20 0 0\n"
+                              "    frame BorderColor 0xFF 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"bottom border with black",
+                              {{PropertyId::BorderBottomWidth, "thick"},
+                               {PropertyId::BorderBottomStyle, "dotted"},
+                               {PropertyId::BorderBottomColor, "black"}},
+                              "    frame Flags 0x808\n"
+                              "    frame BorderWidth 0 0 0 60\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"background",
+                              {{PropertyId::BackgroundColor, "#00FF00"}},
+                              "    frame Flags 0x1000\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0xFF00 VerticalAlign 0\n"},
+                    FrameCase{"background that does not parse",
+                              {{PropertyId::BackgroundColor, "rgb(1.5, 0, 0)"}},
+                              "    frame Flags 0x0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"top",
+                              {{PropertyId::VerticalAlign, "top"}},
+                              "    frame Flags 0x2000\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"middle",
+                              {{PropertyId::VerticalAlign, "middle"}},
+                              "    frame Flags 0x2000\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 1\n"},
+                    FrameCase{"bottom",
+                              {{PropertyId::VerticalAlign, "bottom"}},
+                              "    frame Flags 0x2000\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 2\n"},
+                    FrameCase{"baseline",
+                              {{PropertyId::VerticalAlign, "baseline"}},
+                              "    frame Flags 0x0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"length",
+                              {{PropertyId::VerticalAlign, "3pt"}},
+                              "    frame Flags 0x0\n"
+                              "    frame BorderWidth 0 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 30 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"},
+                    FrameCase{"wide values keep their low 16 bits",
+                              {{PropertyId::PaddingLeft, "100in"},
+                               {PropertyId::BorderLeftWidth, "100in"},
+                               {PropertyId::BorderLeftStyle, "solid"}},
+                              "    frame Flags 0x11\n"
+                              "    frame BorderWidth 12928 0 0 0\n"
+                              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+                              "    frame Padding 12928 0 30 0\n"
+                              "    frame BackColor 0x50000000 VerticalAlign 0\n"}),
     [](const testing::TestParamInfo<FrameCase>& info) { return Named(info.param.name); });
 
 // ApplyFrame runs the box appliers itself, after appending the frame.

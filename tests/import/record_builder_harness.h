@@ -1,11 +1,10 @@
 // A record builder under test: an import context whose style sheet is filled by hand, one record opened in
-// it, and readable dumps of what the builder and the appliers wrote.
+// it, and the record's bytes and items as the driver would finish them.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "stylesheet/declaration.h"
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"
+#include "support/record_block_dump.h"
 #include "vocabulary/byte_view.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"
@@ -31,123 +31,6 @@ struct Rule {
     std::vector<std::string> selectors;
     std::vector<Decl> declarations;
 };
-
-inline std::string TagName(std::uint32_t tag) {
-    static const std::array<const char*, 28> names = {"?",
-                                                      "Display",
-                                                      "FontSizeRelative",
-                                                      "?",
-                                                      "MarginLeft",
-                                                      "MarginTop",
-                                                      "MarginRight",
-                                                      "MarginBottom",
-                                                      "WhiteSpace",
-                                                      "Width",
-                                                      "Contextual",
-                                                      "?",
-                                                      "TextIndentRelative",
-                                                      "Position",
-                                                      "Top",
-                                                      "Left",
-                                                      "Right",
-                                                      "Bottom",
-                                                      "Height",
-                                                      "Float",
-                                                      "PageBreakAfter",
-                                                      "PageBreakBefore",
-                                                      "ZIndex",
-                                                      "Opacity",
-                                                      "BackgroundAlpha",
-                                                      "Direction",
-                                                      "VerticalAlign",
-                                                      "LetterSpacingRelative"};
-    return tag < names.size() ? names[tag] : "tag" + std::to_string(tag);
-}
-
-inline std::string UnitName(std::uint32_t unit) {
-    switch (unit) {
-        case 0:
-            return "plain";
-        case 1:
-            return "em/100";
-        case 4:
-            return "twips";
-        case 5:
-            return "percent";
-        default:
-            return "unit" + std::to_string(unit);
-    }
-}
-
-inline std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", value);
-    return text;
-}
-
-// One line per item: "Tag code N", "Tag unit = N", "Tag byte N", or the display item with its frame record
-// spelled out. A walk that does not end exactly at RecordSize says so on a last line.
-inline std::string DumpItems(ConstByteView record) {
-    const std::uint32_t recordSize = record.Get<StyleRecord::RecordSize>();
-    std::uint64_t offset = StyleRecord::NameOffset + record.Get<StyleRecord::NameLength>();
-    std::string out;
-    while (offset < recordSize && record.Contains(offset, StyleItem::HeaderSize)) {
-        const std::uint32_t size = record.Get<StyleItem::ItemSize>(offset);
-        const std::uint32_t tag = record.Get<StyleItem::Tag>(offset);
-        const std::uint32_t value = record.Get<StyleItem::Value>(offset);
-        const std::uint32_t kind = record.Get<StyleItem::PayloadKind>(offset);
-        const std::uint64_t payload = offset + StyleItem::HeaderSize;
-        out += TagName(tag);
-        if (size == StyleItem::CodeItemSize && kind == 0) {
-            out += " code " + std::to_string(value);
-        } else if (size == StyleItem::NumberItemSize && kind == 3) {
-            out += " " + UnitName(value) + " = " + std::to_string(record.Read<std::int32_t>(payload));
-        } else if (size == StyleItem::ByteItemSize && kind == 17) {
-            out += " byte " + std::to_string(record.Read<std::uint8_t>(payload));
-        } else if (size == StyleItem::DisplayWithFrameSize && kind == 0 && record.Contains(payload, 84)) {
-            const ConstByteView frame = record.Sub(payload, FrameRecord::Size);
-            out += " code " + std::to_string(value) + " frame widths";
-            for (std::size_t side = 0; side < 4; ++side) {
-                out +=
-                    " " + std::to_string(frame.Read<std::uint16_t>(FrameRecord::BorderWidth::OffsetOf(side)));
-            }
-            out += " padding";
-            for (std::size_t side = 0; side < 4; ++side) {
-                out += " " + std::to_string(frame.Read<std::uint16_t>(FrameRecord::Padding::OffsetOf(side)));
-            }
-            out += " back " + Hex(frame.Get<FrameRecord::BackColor>());
-            out += " valign " + std::to_string(frame.Get<FrameRecord::VerticalAlign>());
-            out += " colors";
-            for (std::size_t side = 0; side < 4; ++side) {
-                out += " " + Hex(frame.Read<std::uint32_t>(FrameRecord::BorderColor::OffsetOf(side)));
-            }
-            out += " flags " + Hex(frame.Get<FrameRecord::Flags>());
-            bool reservedZero = true;
-            for (std::size_t i = FrameRecord::Reserved21::offset; i < FrameRecord::Reserved21::end; ++i) {
-                reservedZero = reservedZero && frame.Read<std::uint8_t>(i) == 0;
-            }
-            for (std::size_t i = FrameRecord::Reserved48::offset; i < FrameRecord::Reserved48::end; ++i) {
-                reservedZero = reservedZero && frame.Read<std::uint8_t>(i) == 0;
-            }
-            if (!reservedZero) {
-                out += " reserved-not-zero";
-            }
-        } else {
-            out += " size " + std::to_string(size) + " value " + std::to_string(value) + " kind " +
-                   std::to_string(kind);
-        }
-        out += "\n";
-        if (size == 0) {
-            break;
-        }
-        offset += size;
-    }
-    if (offset != recordSize) {
-        out +=
-            "items end at " + std::to_string(offset) + ", record size " + std::to_string(recordSize) + "\n";
-    }
-    return out;
-}
 
 class BuilderHarness {
   public:
@@ -192,9 +75,11 @@ class BuilderHarness {
         return bytes;
     }
 
+    // The items behind the name, as the record-block dump shows them.
     std::string Items() const {
         const std::vector<unsigned char> bytes = RecordBytes();
-        return DumpItems(ConstByteView(bytes.data(), bytes.size()));
+        const std::size_t nameEnd = StyleRecord::NameOffset + context.nameBytes;
+        return DumpStyleItems(ConstByteView(bytes.data(), bytes.size()).Sub(nameEnd, bytes.size() - nameEnd));
     }
 
     template <typename F>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct DisplayCase {
     bool appliersRan;  // NumberingWordA set to 1 at the end
 };
 
+// Failures name the case rather than print its bytes.
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << (c.display != nullptr ? c.display : "(no display)");
+}
+
 class DisplayDecision : public testing::TestWithParam<DisplayCase> {};
 
 // Each record also sets "text-align: center", so that a record that goes on shows the paragraph applier.
@@ -64,37 +70,47 @@ TEST_P(DisplayDecision, GivesTheKindTheDisplayItemAndWhetherTheAppliersRun) {
     EXPECT_FALSE(harness.context.tableLike);
 }
 
+// The frame record of a table-like record that sets none of its values.
 constexpr const char* Frame =
-    " frame widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 0 colors 0 0 0 0 flags 0\n";
+    "    frame Flags 0x0\n"
+    "    frame BorderWidth 0 0 0 0\n"
+    "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+    "    frame Padding 30 0 30 0\n"
+    "    frame BackColor 0x50000000 VerticalAlign 0\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DisplayDecision,
-    testing::Values(DisplayCase{nullptr, StyleKind::Paragraph, "", true},
-                    DisplayCase{"inline", StyleKind::Character, "Display code 6\n", true},
-                    DisplayCase{"inline-block", StyleKind::Character, "Display code 6\n", true},
-                    DisplayCase{"block", StyleKind::Paragraph, "Display code 7\n", true},
-                    DisplayCase{"list-item", StyleKind::Paragraph, "Display code 23\n", true},
-                    // Keywords are matched as written: capitals are no display value.
-                    DisplayCase{"BLOCK", StyleKind::Paragraph, "", true},
-                    DisplayCase{"none", StyleKind::None, "Display code 21\n", false},
-                    DisplayCase{"hidden", StyleKind::None, "Display code 22\n", false},
-                    DisplayCase{"run-in", StyleKind::None, "Display code 8\n", false},
-                    DisplayCase{"compact", StyleKind::None, "Display code 9\n", false},
-                    DisplayCase{"marker", StyleKind::None, "Display code 10\n", false},
-                    DisplayCase{"table-row-group", StyleKind::None, "Display code 13\n", false},
-                    DisplayCase{"table-header-group", StyleKind::None, "Display code 14\n", false},
-                    DisplayCase{"table-footer-group", StyleKind::None, "Display code 15\n", false},
-                    DisplayCase{"table-column-group", StyleKind::None, "Display code 17\n", false},
-                    DisplayCase{"table-column", StyleKind::None, "Display code 18\n", false},
-                    DisplayCase{"table-caption", StyleKind::None, "Display code 20\n", false},
-                    // Another keyword stops without an item.
-                    DisplayCase{"inherit", StyleKind::None, "", false},
-                    DisplayCase{"auto", StyleKind::None, "", false}));
+    testing::Values(
+        DisplayCase{nullptr, StyleKind::Paragraph, "", true},
+        DisplayCase{"inline", StyleKind::Character, "  item Display Inline\n", true},
+        DisplayCase{"inline-block", StyleKind::Character, "  item Display Inline\n", true},
+        DisplayCase{"block", StyleKind::Paragraph, "  item Display Block\n", true},
+        DisplayCase{"list-item", StyleKind::Paragraph, "  item Display ListItem\n", true},
+        // Keywords are matched as written: capitals are no display value.
+        DisplayCase{"BLOCK", StyleKind::Paragraph, "", true},
+        DisplayCase{"none", StyleKind::None, "  item Display None\n", false},
+        DisplayCase{"hidden", StyleKind::None, "  item Display Hidden\n", false},
+        DisplayCase{"run-in", StyleKind::None, "  item Display RunIn\n", false},
+        DisplayCase{"compact", StyleKind::None, "  item Display Compact\n", false},
+        DisplayCase{"marker", StyleKind::None, "  item Display Marker\n", false},
+        DisplayCase{"table-row-group", StyleKind::None, "  item Display TableRowGroup\n", false},
+        DisplayCase{"table-header-group", StyleKind::None, "  item Display TableHeaderGroup\n", false},
+        DisplayCase{"table-footer-group", StyleKind::None, "  item Display TableFooterGroup\n", false},
+        DisplayCase{"table-column-group", StyleKind::None, "  item Display TableColumnGroup\n", false},
+        DisplayCase{"table-column", StyleKind::None, "  item Display TableColumn\n", false},
+        DisplayCase{"table-caption", StyleKind::None, "  item Display TableCaption\n", false},
+        // Another keyword stops without an item.
+        DisplayCase{"inherit", StyleKind::None, "", false}, DisplayCase{"auto", StyleKind::None, "", false}));
 
 struct TableLikeCase {
     const char* display;
-    std::uint32_t code;
+    const char* code;
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo(const TableLikeCase& c, std::ostream* out) {
+    *out << c.display;
+}
 
 class TableLikeDisplay : public testing::TestWithParam<TableLikeCase> {};
 
@@ -103,13 +119,15 @@ TEST_P(TableLikeDisplay, CarriesAFrameRecordDirectlyAfterTheDisplayHeader) {
     harness.Build();
     EXPECT_TRUE(harness.context.tableLike);
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
-    EXPECT_EQ(harness.Items(), "Display code " + std::to_string(GetParam().code) + Frame);
+    EXPECT_EQ(harness.Items(), std::string("  item Display ") + GetParam().code + " with frame\n" + Frame);
     EXPECT_EQ(harness.Get<R::NumberingWordA>(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TableLikeDisplay,
-                         testing::Values(TableLikeCase{"table", 11}, TableLikeCase{"inline-table", 12},
-                                         TableLikeCase{"table-row", 16}, TableLikeCase{"table-cell", 19}));
+                         testing::Values(TableLikeCase{"table", "Table"},
+                                         TableLikeCase{"inline-table", "InlineTable"},
+                                         TableLikeCase{"table-row", "TableRow"},
+                                         TableLikeCase{"table-cell", "TableCell"}));
 
 // Every property of the list makes a record without display table-like; the shorthands among them are
 // included, though only hand-made sheets hold them.
@@ -120,7 +138,7 @@ TEST(HasFrameProperties, EachFramePropertyMakesARecordWithoutDisplayATableCell) 
         harness.Build();
         EXPECT_TRUE(HasFrameProperties(harness.context));
         EXPECT_TRUE(harness.context.tableLike);
-        EXPECT_EQ(harness.Items().substr(0, 31), "Display code 19 frame widths 0 ");
+        EXPECT_TRUE(harness.Items().starts_with("  item Display TableCell with frame\n"));
     }
 }
 
@@ -146,11 +164,11 @@ TEST(BuildRecord, DisplayKeywordOverridesFrameProperties) {
     BuilderHarness block({{PropertyId::Display, "block"}, {PropertyId::VerticalAlign, "middle"}});
     block.Build();
     EXPECT_FALSE(block.context.tableLike);
-    EXPECT_EQ(block.Items(), "Display code 7\n");
+    EXPECT_EQ(block.Items(), "  item Display Block\n");
 
     BuilderHarness none({{PropertyId::Display, "none"}, {PropertyId::PaddingLeft, "3pt"}});
     none.Build();
-    EXPECT_EQ(none.Items(), "Display code 21\n");
+    EXPECT_EQ(none.Items(), "  item Display None\n");
     EXPECT_EQ(none.Get<R::Kind>(), StyleKind::None);
 }
 
@@ -160,8 +178,12 @@ TEST(BuildRecord, CapitalisedDisplayWithAFramePropertyIsATableCell) {
     EXPECT_TRUE(harness.context.tableLike);
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
     EXPECT_EQ(harness.Items(),
-              "Display code 19 frame widths 0 0 0 0 padding 60 0 30 0 back 50000000 valign 0 colors 0 0 0 0 "
-              "flags 10\n");
+              "  item Display TableCell with frame\n"
+              "    frame Flags 0x10\n"
+              "    frame BorderWidth 0 0 0 0\n"
+              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+              "    frame Padding 60 0 30 0\n"
+              "    frame BackColor 0x50000000 VerticalAlign 0\n");
 }
 
 TEST(BuildRecord, VerticalAlignMiddleAloneMakesATableCellWithAFrame) {
@@ -169,8 +191,12 @@ TEST(BuildRecord, VerticalAlignMiddleAloneMakesATableCellWithAFrame) {
     harness.Build();
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
     EXPECT_EQ(harness.Items(),
-              "Display code 19 frame widths 0 0 0 0 padding 30 0 30 0 back 50000000 valign 1 colors 0 0 0 0 "
-              "flags 2000\n");
+              "  item Display TableCell with frame\n"
+              "    frame Flags 0x2000\n"
+              "    frame BorderWidth 0 0 0 0\n"
+              "    frame BorderColor 0x0 0x0 0x0 0x0\n"
+              "    frame Padding 30 0 30 0\n"
+              "    frame BackColor 0x50000000 VerticalAlign 1\n");
     // The vertical alignment serves the frame only; the record's fields keep their defaults.
     EXPECT_EQ(harness.Get<R::BaselineOffset>(), 0);
     EXPECT_EQ(harness.Get<R::FrameFlags>(), FrameFlags::ColorSet);
@@ -196,21 +222,21 @@ TEST(BuildRecord, TableLikeRecordAppendsItsItemsInTheirFixedOrder) {
                             {PropertyId::Direction, "rtl"},
                             {PropertyId::TextIndent, "2em"}});
     harness.Build();
-    EXPECT_EQ(harness.Items(), std::string("Display code 19") + Frame +
-                                   "MarginTop twips = 20\n"
-                                   "Width percent = 50\n"
-                                   "Height twips = 1440\n"
-                                   "Position code 29\n"
-                                   "Top twips = 40\n"
-                                   "Left twips = 20\n"
-                                   "Float code 34\n"
-                                   "WhiteSpace code 26\n"
-                                   "FontSizeRelative percent = 150\n"
-                                   "PageBreakBefore code 35\n"
-                                   "PageBreakAfter code 36\n"
-                                   "ZIndex plain = 3\n"
-                                   "Opacity byte 128\n"
-                                   "Direction code 38\n");
+    EXPECT_EQ(harness.Items(), std::string("  item Display TableCell with frame\n") + Frame +
+                                   "  item MarginTop 20 Twips\n"
+                                   "  item Width 50 Percent\n"
+                                   "  item Height 1440 Twips\n"
+                                   "  item Position Relative\n"
+                                   "  item Top 40 Twips\n"
+                                   "  item Left 20 Twips\n"
+                                   "  item Float Left\n"
+                                   "  item WhiteSpace Pre\n"
+                                   "  item FontSizeRelative 150 Percent\n"
+                                   "  item PageBreakBefore Always\n"
+                                   "  item PageBreakAfter Avoid\n"
+                                   "  item ZIndex 3\n"
+                                   "  item Opacity 128\n"
+                                   "  item Direction Rtl\n");
     EXPECT_EQ(harness.Get<R::SpaceBefore>(), 20);
 }
 
@@ -223,12 +249,12 @@ TEST(BuildRecord, ParagraphRecordAppendsItsBoxItemsAfterTheIndent) {
                             {PropertyId::Direction, "ltr"}});
     harness.Build();
     EXPECT_EQ(harness.Items(),
-              "Display code 7\n"
-              "TextIndentRelative em/100 = -100\n"
-              "MarginLeft twips = 20\n"
-              "Float code 33\n"
-              "WhiteSpace code 27\n"
-              "Direction code 39\n");
+              "  item Display Block\n"
+              "  item TextIndentRelative -100 EmHundredths\n"
+              "  item MarginLeft 20 Twips\n"
+              "  item Float Right\n"
+              "  item WhiteSpace NoWrap\n"
+              "  item Direction Ltr\n");
 }
 
 // The list applier sets NumberingWordA itself for numbers; the builder's default then leaves it alone.
