@@ -2,6 +2,8 @@
 // it, and the record's bytes and items as the driver would finish them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "import/style_items.h"
 #include "import/style_record.h"
 #include "stylesheet/declaration.h"
+#include "stylesheet/parser.h"
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"
 #include "support/record_block_dump.h"
@@ -47,6 +50,11 @@ class BuilderHarness {
             context.sheet.AddRuleset(MakeRuleset(selectors, declarations));
         }
     }
+    // The rules of a CSS text, through the parser and its shorthand expanders.
+    struct Css {
+        const char* text;
+    };
+    explicit BuilderHarness(Css css) { EXPECT_EQ(ParseStylesheet(css.text, context.sheet), 0); }
     // One rule for "p".
     explicit BuilderHarness(std::vector<Decl> declarations) : BuilderHarness({Rule{{"p"}, declarations}}) {}
 

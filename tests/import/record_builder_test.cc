@@ -285,6 +285,60 @@ TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::None);
 }
 
+// Through the parser, shorthands reach the builder as their longhands, in the expanders' order.
+TEST(BuildRecordThroughTheParser, BorderShorthandOfABlockGoesToTheRecordsFrameFields) {
+    BuilderHarness harness(BuilderHarness::Css{"p { display: block; border-left: 1pt solid red }"});
+    harness.Build();
+    EXPECT_EQ(harness.Get<R::FrameLineWidth>(), 20);
+    EXPECT_EQ(harness.Get<R::FrameFlags>(), 0x21);
+    EXPECT_EQ(harness.Get<R::FrameColor>(), 0xFFu);
+    const std::uint32_t frameMasks = ParaMask::FrameLineWidth | ParaMask::FrameFlags | ParaMask::FrameColor;
+    EXPECT_EQ(harness.Get<R::ParaMask>() & frameMasks, frameMasks);
+    EXPECT_EQ(harness.Items(), "  item Display Block\n");
+}
+
+TEST(BuildRecordThroughTheParser, MarginShorthandGivesFourItems) {
+    BuilderHarness harness(BuilderHarness::Css{"p { margin: 1pt 2pt }"});
+    harness.Build();
+    EXPECT_EQ(harness.Items(),
+              "  item MarginLeft 40 Twips\n"
+              "  item MarginTop 20 Twips\n"
+              "  item MarginRight 40 Twips\n"
+              "  item MarginBottom 20 Twips\n");
+    EXPECT_EQ(harness.Get<R::LeftIndent>(), 40);
+    EXPECT_EQ(harness.Get<R::SpaceAfter>(), 20);
+}
+
+TEST(BuildRecordThroughTheParser, ZIndexAloneGivesOneNumberItem) {
+    BuilderHarness harness(BuilderHarness::Css{"h1 { z-index: 5 }"});
+    harness.Build("h1");
+    EXPECT_EQ(harness.Items(), "  item ZIndex 5\n");
+    EXPECT_EQ(harness.Get<R::RecordSize>(), R::FixedSize + 6 + 20);
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
+}
+
+TEST(BuildRecordThroughTheParser, BorderAndPaddingShorthandsMakeATableCell) {
+    BuilderHarness harness(BuilderHarness::Css{"td { border: 1pt solid red; padding: 2pt }"});
+    harness.Build("td");
+    EXPECT_EQ(harness.Items(),
+              "  item Display TableCell with frame\n"
+              "    frame Flags 0xFFF\n"
+              "    frame BorderWidth 20 20 20 20\n"
+              "    frame BorderColor 0xFF 0xFF 0xFF 0xFF\n"
+              "    frame Padding 40 40 40 40\n"
+              "    frame BackColor 0x50000000 VerticalAlign 0\n");
+    EXPECT_EQ(harness.Get<R::FrameFlags>(), FrameFlags::ColorSet);
+    EXPECT_EQ(harness.Get<R::FrameLineWidth>(), 0);
+}
+
+TEST(BuildRecordThroughTheParser, CapitalisedDisplayPassesTheCheckButCountsAsNone) {
+    BuilderHarness harness(BuilderHarness::Css{"p { display: BLOCK }"});
+    harness.Build();
+    EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
+    EXPECT_EQ(harness.Items(), "");
+    EXPECT_EQ(harness.Get<R::NumberingWordA>(), 1);
+}
+
 struct CompareCase {
     const char* a;
     const char* b;
