@@ -1,7 +1,7 @@
 // Import throughput and how it grows with the number of distinct selector names: sheets of 500 to 8,000
-// rules, each selector a new name. The first-record-wins test walks every record made so far, so the cost per
-// name grows with the names before it (quadratic growth, as the record format asks for); the block should be
-// resized once per full work buffer and once at the end, never per record, which the counters show.
+// rules, each selector a new name. The first-record-wins test searches the work buffer and looks the block's
+// names up, so the cost per name should stay flat (linear growth); the block should be resized once per full
+// work buffer and once at the end, never per record, which the counters show.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,7 +58,7 @@ void BM_ImportDistinctNames(benchmark::State& state) {
     state.counters["block_allocs_and_resizes"] = static_cast<double>(blockChanges);
     state.counters["buffers_filled"] = static_cast<double>(blockBytes / cf::ImportBufferInitialSize);
 }
-BENCHMARK(BM_ImportDistinctNames)->RangeMultiplier(4)->Range(500, 8000)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_ImportDistinctNames)->RangeMultiplier(4)->Range(500, 8000)->Complexity(benchmark::oN);
 
 // One name over and over: every later selector is found at once in the buffer, so the cost per rule stays
 // flat and only the parse and the first record cost anything.

@@ -57,6 +57,34 @@ bool FindName(ConstByteView records, const std::u16string& nameW, std::uint32_t 
     return false;
 }
 
+// The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
+// name.
+std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
+    std::string stored(nameBytes, '\0');
+    const ByteView storedView(stored.data(), stored.size());
+    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
+        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
+    }
+    return stored;
+}
+
+// Adds the stored names of the records that fill `records` to `names`.
+void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& names) {
+    std::uint64_t offset = 0;
+    while (offset < records.size()) {
+        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
+        if (!record) {
+            return;
+        }
+        const std::uint16_t nameLength = record->Get<StyleRecord::NameLength>();
+        if (record->bytes().Contains(StyleRecord::NameOffset, nameLength)) {
+            const ConstByteView stored = record->bytes().Sub(StyleRecord::NameOffset, nameLength);
+            names.emplace(reinterpret_cast<const char*>(stored.data()), stored.size());
+        }
+        offset += record->bytes().size();
+    }
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -96,14 +124,13 @@ bool ImportContext::HasRecordNamed() {
     if (remaining == 0 || block == nullptr) {
         return false;
     }
+    // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
+    // just the same; the answer comes from the names noted as records moved into it.
     blockData = static_cast<unsigned char*>(GlobalLock(block));
     if (blockData == nullptr) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    const ConstByteView records =
-        ConstByteView(blockData, header.totalSize)
-            .Sub(StyleRecordBlock::FirstRecordOffset, header.totalSize - StyleRecordBlock::FirstRecordOffset);
-    const bool found = FindName(records, nameW, nameBytes, remaining);
+    const bool found = blockNames.contains(StoredName(nameW, nameBytes));
     GlobalUnlock(block);
     blockData = nullptr;
     return found;
@@ -125,11 +152,7 @@ void ImportContext::BeginRecord() {
 
     Append(record.data(), static_cast<std::uint32_t>(record.size()));
 
-    std::string stored(nameBytes, '\0');
-    const ByteView storedView(stored.data(), stored.size());
-    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
-        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
-    }
+    const std::string stored = StoredName(nameW, nameBytes);
     Append(stored.data(), nameBytes);
 }
 
@@ -184,6 +207,7 @@ void ImportContext::Flush(bool final) {
     }
     std::memcpy(blockData + header.totalSize, buffer.get(), moved);
     header.totalSize = static_cast<std::uint32_t>(size);
+    AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
     GlobalUnlock(block);
     blockData = nullptr;
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "import/style_items.h"
 #include "import/style_record.h"
@@ -126,6 +127,9 @@ class ImportContext {
     std::shared_ptr<const DeclarationMap> declarations;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
+    // The stored name bytes of every record in the block, so that the duplicate test need not walk the
+    // block's records: an import of n names stays linear instead of comparing n² names.
+    std::unordered_set<std::string> blockNames;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.

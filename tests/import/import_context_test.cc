@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,27 @@ TEST(ImportBlock, ANameIsFoundInTheBufferAndInTheBlock) {
     import.Select("new");
     EXPECT_EQ(import.context.header.styleCount, count + 1);
     EXPECT_EQ(BlockNames(HandOver(import)).back(), u"new");
+}
+
+// Over many flushes, with names that differ only in case, by a prefix or by their length, exactly the first
+// selector of each name makes a record, in order: what comparing every earlier record would give.
+TEST(ImportBlock, DuplicatesAcrossManyFlushesMatchAWalkOverEveryRecord) {
+    Import import;
+    import.context.PrepareInput();
+    std::mt19937 random(20261226);
+    const std::vector<std::string> stems = {"p", "P", "p.note", "p.", "h1", "H1", "h1 ", "div#x", "*"};
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = stems[random() % stems.size()] + std::to_string(random() % 700);
+        name += std::string(random() % 3 == 0 ? 150 : 0, 'x');
+        const std::u16string wide = Utf8ToUtf16(name);
+        if (std::find(expected.begin(), expected.end(), wide) == expected.end()) {
+            expected.push_back(wide);
+        }
+        import.Select(name);
+    }
+    EXPECT_NE(import.context.block, nullptr) << "the records should have outgrown the buffer";
+    EXPECT_EQ(BlockNames(HandOver(import)), expected);
 }
 
 TEST(ImportBlock, TheHandleIsStoredUnlockedAndTheContextLetsGo) {
