@@ -1,6 +1,8 @@
-// Fuzz target of the import: arbitrary bytes, followed by two zero bytes so that both 8-bit and UTF-16 text
-// end, become the CSS text of QL_Import. Besides the sanitizers' checks it holds the import to its contract:
-// a failure hands nothing over, and a success hands over an unlocked block whose header and records add up.
+// Fuzz target of the import: arbitrary bytes become the CSS text of QL_Import, followed by three zero bytes,
+// so that 8-bit text ends and UTF-16 text ends in a zero unit whatever the parity of its length (a host must
+// end its text so; without a length the filter cannot tell where it would stop otherwise). Besides the
+// sanitizers' checks it holds the import to its contract: a failure hands nothing over, and a success hands
+// over an unlocked block whose header and records add up.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +47,7 @@ void CheckRecordBlock(HGLOBAL block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> text(data, data + size);
-    text.insert(text.end(), 2, 0);
+    text.insert(text.end(), 3, 0);
     void* block = nullptr;
     const std::uint16_t status = QL_Import(nullptr, nullptr, text.data(), &block, nullptr, nullptr);
     if (status == FILTER_STATUS_OK) {
