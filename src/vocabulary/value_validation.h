@@ -31,7 +31,8 @@ bool IsBorderStyle(std::string value);
 // A bare number is no length.
 bool IsLength(const std::string& value);
 
-// An optional '-', any blanks after it, then digits with at most one '.' (a lone "." included).
+// An optional '-', then any blanks (with or without the '-'), then digits with at most one '.' (a lone
+// "." included).
 bool IsNumber(const std::string& value);
 
 // An optional '-' followed by at least one digit and nothing else.

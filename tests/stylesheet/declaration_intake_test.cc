@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntakeCase{"font", "inherit", "font-family: inherit\n"},
         IntakeCase{"font", "12pt important", "font-size: 12pt\nfont-family: important\n"},
         IntakeCase{"font", "12px/1.5 Arial", "font-size: 12px\nfont-family: Arial\n"},
+        // Bare digits are a size as well as a length.
+        IntakeCase{"font", "12 Arial", "font-size: 12\nfont-family: Arial\n"},
         IntakeCase{"font", "Oblique Small-Caps 700 12PT/1.2EM x",
                    "font-style: oblique\nfont-variant: small-caps\nfont-weight: 700\nfont-size: 12pt\n"
                    "line-height: 1.2em\nfont-family: x\n"},

@@ -137,6 +137,70 @@ TEST(ValidatePropertyValueTest, AcceptsTheValuesOfEachProperty) {
     }
 }
 
+// Every property against values that are no keyword: each shape is accepted exactly by the properties whose
+// row names its predicate, and a property missing from its row falls to "nothing".
+TEST(ValidatePropertyValueTest, EveryPropertyTakesExactlyItsValueShapes) {
+    const std::vector<std::string> samples = {"1px", "red", "3", "-3", ".5", "", "x"};
+    const struct {
+        std::vector<PropertyId> properties;
+        std::vector<std::string> accepted;
+    } rows[] = {
+        {{P::BackgroundColor, P::BorderBottomColor, P::BorderLeftColor, P::BorderRightColor,
+          P::BorderTopColor, P::Color, P::TextDecorationColor, P::OutlineColor},
+         {"red"}},
+        {{P::BorderBottomWidth,
+          P::BorderLeftWidth,
+          P::BorderRightWidth,
+          P::BorderTopWidth,
+          P::OutlineWidth,
+          P::BorderSpacing,
+          P::MarginBottom,
+          P::MarginLeft,
+          P::MarginRight,
+          P::MarginTop,
+          P::MaxHeight,
+          P::MaxWidth,
+          P::MinHeight,
+          P::MinWidth,
+          P::PaddingBottom,
+          P::PaddingLeft,
+          P::PaddingRight,
+          P::PaddingTop,
+          P::TextIndent,
+          P::Width,
+          P::Bottom,
+          P::Height,
+          P::Left,
+          P::Right,
+          P::Top,
+          P::LetterSpacing,
+          P::LineHeight,
+          P::WordSpacing,
+          P::VerticalAlign},
+         {"1px"}},
+        {{P::FontSize}, {"1px", "3", ""}},
+        {{P::Opacity}, {"3", "-3", ".5"}},
+        {{P::Orphans, P::Widows}, {"3", ""}},
+        {{P::ZIndex}, {"3", "-3"}},
+        {{P::Quotes}, {"1px", "red", "3", "-3", ".5", "x"}},
+        {{P::FontFamily, P::TextDecoration}, samples},
+    };
+    for (int id = 0; id < PropertyCount; ++id) {
+        const auto property = static_cast<PropertyId>(id);
+        std::vector<std::string> accepted;
+        for (const auto& row : rows) {
+            if (std::find(row.properties.begin(), row.properties.end(), property) != row.properties.end()) {
+                accepted = row.accepted;
+            }
+        }
+        for (const std::string& sample : samples) {
+            const bool listed = std::find(accepted.begin(), accepted.end(), sample) != accepted.end();
+            EXPECT_EQ(ValidatePropertyValue(property, sample), listed)
+                << GetPropertyName(property) << " \"" << sample << '"';
+        }
+    }
+}
+
 TEST(ValidatePropertyValueTest, InheritOnlyForTheFreeTextProperties) {
     for (int id = 0; id < PropertyCount; ++id) {
         const auto property = static_cast<PropertyId>(id);
