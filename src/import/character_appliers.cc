@@ -1,5 +1,7 @@
 #include "import/character_appliers.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -56,11 +58,35 @@ std::string_view SkipLeadingSpace(std::string_view text) {
     return text.substr(start);
 }
 
-// Whether a number text that is out of the range of a double underflowed: its exponent is negative. Without
-// one it can only have overflowed, as a zero mantissa never leaves the range.
-bool ExponentIsNegative(std::string_view number) {
+// Whether a number text that is out of the range of a double overflowed rather than underflowed: the decimal
+// order of its first significant digit, plus its exponent, is 0 or more. The sign of the exponent alone does
+// not tell: "0.000...01" underflows without one, and a long enough run of digits overflows despite "e-50".
+// `number` holds digits with at most one '.', then optionally 'e' or 'E', a sign and digits.
+bool OverflowsAboveOne(std::string_view number) {
     const std::size_t e = number.find_first_of("eE");
-    return e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+    const std::string_view mantissa = number.substr(0, e);
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                       : -static_cast<std::int64_t>(first - point);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = number.substr(e + 1);
+        const bool negative = !exponent.empty() && exponent.front() == '-';
+        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
+            exponent.remove_prefix(1);
+        }
+        // Far beyond any order a text could offset, and far from the int64 limits.
+        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
+        std::int64_t magnitude = 0;
+        for (const char c : exponent) {
+            magnitude = std::min(kExponentLimit, magnitude * 10 + (c - '0'));
+        }
+        order += negative ? -magnitude : magnitude;
+    }
+    return order >= 0;
 }
 
 // The decimal number at the start of `text` after leading white space: an optional sign, digits with an
@@ -82,10 +108,9 @@ double LeadingNumber(std::string_view text) {
         std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Too large or too small for a double: only the side of 1 matters to the callers, which clamp.
-        number =
-            ExponentIsNegative(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
-                ? 0.0
-                : std::numeric_limits<double>::infinity();
+        number = OverflowsAboveOne(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
+                     ? std::numeric_limits<double>::infinity()
+                     : 0.0;
     } else if (error != std::errc()) {
         return 0.0;
     }

@@ -394,7 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AlphaCase{"0.5xyz", "17 24 0 17 : 128\n"}, AlphaCase{"+0.5", "17 24 0 17 : 128\n"},
                       AlphaCase{"5e-1", "17 24 0 17 : 128\n"}, AlphaCase{"1e999", "17 24 0 17 : 255\n"},
                       AlphaCase{"1e-999", "17 24 0 17 : 0\n"}, AlphaCase{"nan", "17 24 0 17 : 0\n"},
-                      AlphaCase{"inf", "17 24 0 17 : 0\n"}));
+                      AlphaCase{"inf", "17 24 0 17 : 0\n"},
+                      // Out of the range of a double: which side of 1 the number lies on decides, not the
+                      // sign of its exponent.
+                      AlphaCase{"0." + std::string(400, '0') + "1", "17 24 0 17 : 0\n"},
+                      AlphaCase{"1" + std::string(400, '0') + "e-50", "17 24 0 17 : 255\n"},
+                      AlphaCase{"0." + std::string(400, '0') + "1e+50", "17 24 0 17 : 0\n"},
+                      AlphaCase{"-1e999", "17 24 0 17 : 0\n"}));
 
 struct ListCase {
     std::string value;
@@ -493,6 +499,10 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"opacity one", {{PropertyId::Opacity, "1"}}, "17 23 0 17 : 255\n"},
         ItemCase{"opacity above one", {{PropertyId::Opacity, "1.5"}}, "17 23 0 17 : 255\n"},
         ItemCase{"opacity below zero", {{PropertyId::Opacity, "-0.5"}}, "17 23 0 17 : 0\n"},
+        // Passes the value check, and is far below 1 though it has no exponent.
+        ItemCase{"opacity too small for a double",
+                 {{PropertyId::Opacity, "0." + std::string(400, '0') + "5"}},
+                 "17 23 0 17 : 0\n"},
         ItemCase{"direction ltr", {{PropertyId::Direction, "ltr"}}, "16 25 39 0\n"},
         ItemCase{"direction rtl", {{PropertyId::Direction, "rtl"}}, "16 25 38 0\n"},
         ItemCase{"direction no direction keyword", {{PropertyId::Direction, "inherit"}}, ""},
