@@ -67,10 +67,10 @@ DisplayRow DisplayRowFor(KeywordId display, bool hasFrameProperties) {
     return {display, StyleKind::None, false, std::nullopt, true};
 }
 
-// A map whose every text is empty holds no value: no applier would find anything in it.
+// An entry counts even when its text is empty ("quotes: ''" loses its quotes on the way in): a rule did
+// apply, so the record goes on to its kind and the appliers' defaults.
 bool HoldsAnyValue(const DeclarationMap* map) {
-    return map != nullptr && std::any_of(map->values.begin(), map->values.end(),
-                                         [](const auto& entry) { return !entry.second.empty(); });
+    return map != nullptr && !map->values.empty();
 }
 
 }  // namespace

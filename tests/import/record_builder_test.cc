@@ -32,11 +32,20 @@ TEST(BuildRecord, NameWithoutDeclarationsKeepsTheDefaultsAndGetsNoItem) {
     EXPECT_FALSE(harness.context.tableLike);
 }
 
-// A cascade whose values are all empty describes nothing, like one without values.
-TEST(BuildRecord, CascadeOfEmptyValuesCountsAsNone) {
-    BuilderHarness harness({{PropertyId::Color, ""}, {PropertyId::Width, ""}});
-    harness.Build();
-    EXPECT_EQ(harness.RecordBytes(), DefaultRecordOfP());
+// A value that is empty once its quotes are gone still is a value: the rule applies, so the record is a
+// paragraph with the defaults of the appliers, though no applier reads the text itself.
+TEST(BuildRecord, CascadeOfEmptyValuesStillBuildsTheRecord) {
+    BuilderHarness byHand({{PropertyId::Color, ""}, {PropertyId::PaddingLeft, ""}});
+    BuilderHarness parsed(BuilderHarness::Css{"p { quotes: '' }"});
+    for (BuilderHarness* harness : {&byHand, &parsed}) {
+        harness->Build();
+        EXPECT_EQ(harness->Get<R::Kind>(), StyleKind::Paragraph);
+        EXPECT_EQ(harness->Get<R::ParaFlags>(), ParaFlags::WidowOrphan2);
+        EXPECT_EQ(harness->Get<R::ParaMask>(), ParaMask::BreakFlags | ParaMask::NumberingWordA);
+        EXPECT_EQ(harness->Get<R::NumberingWordA>(), 1);
+        EXPECT_FALSE(harness->context.tableLike);
+        EXPECT_EQ(harness->Items(), "");
+    }
 }
 
 struct DisplayCase {
