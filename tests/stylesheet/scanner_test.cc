@@ -68,6 +68,7 @@ const StatementCase kStatementCases[] = {
      "Selector [@import url(a.css)]\nSelectorReady [h1 ]\nBlockReady [color: red ]\n"},
     {"@charset x;} h1 {a:b}", "Selector [@charset x]\nSelectorReady [h1 ]\nBlockReady [a:b]\n"},
     {"@charset x; } h1 {a:b}", "Selector [@charset x]\nSelectorReady [} h1 ]\nBlockReady [a:b]\n"},
+    {"@charset x;/**/} h1 {a:b}", "Selector [@charset x]\nSelectorReady [} h1 ]\nBlockReady [a:b]\n"},
     {"@page { margin: 1cm }", "AtRule [@page ]\nBlockReady [margin: 1cm ]\n"},
     {"a@b { x }", "AtRule [a@b ]\nBlockReady [x ]\n"},
     // Blocks do not nest: an at-rule's block ends at the first "}".
