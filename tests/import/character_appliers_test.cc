@@ -83,6 +83,17 @@ const CharacterCase kFontSizes[] = {
     {"keyword x-small", {{PropertyId::FontSize, "x-small"}}, CharMask::FontSize, {FIELD(FontSize, -152)}, ""},
     // 2000pt is 40000 twips: the field keeps the low 16 bits of -40000.
     {"beyond 16 bits", {{PropertyId::FontSize, "2000pt"}}, CharMask::FontSize, {FIELD(FontSize, 25536)}, ""},
+    // Sizes beyond the int range saturate in twips; negating the most negative one must not overflow.
+    {"most negative twips",
+     {{PropertyId::FontSize, "-" + std::string(12, '9') + "pt"}},
+     CharMask::FontSize,
+     {FIELD(FontSize, 0)},
+     ""},
+    {"largest twips",
+     {{PropertyId::FontSize, std::string(12, '9') + "pt"}},
+     CharMask::FontSize,
+     {FIELD(FontSize, 1)},
+     ""},
 };
 INSTANTIATE_TEST_SUITE_P(FontSize, ApplyCharacterTest, ::testing::ValuesIn(kFontSizes));
 
