@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "dump/record_block_dump.h"
 #include "import/filter_status.h"
 #include "import/guarded_entry.h"
 #include "import/import_context.h"
 #include "import/style_items.h"
 #include "stylesheet/selector.h"
-#include "support/record_block_dump.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
 
@@ -29,6 +29,8 @@ namespace cssfilter::test {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using dump::CopyGlobalBlock;
+using dump::DumpStyleRecordBlock;
 
 std::uint16_t StatusOf(FilterStatus status) {
     return static_cast<std::uint16_t>(status);

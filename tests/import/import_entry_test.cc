@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cssfilter/cssfilter.h"
+#include "dump/record_block_dump.h"
 #include "import/style_items.h"
 #include "platform/platform.h"
-#include "support/record_block_dump.h"
 
 #if !defined(_WIN32)
 #include "platform/standin/fault_injection.h"
@@ -19,6 +19,8 @@ namespace cssfilter::test {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using dump::CopyGlobalBlock;
+using dump::DumpStyleRecordBlock;
 
 // A handle value no import makes, to see that a failed import leaves the place alone.
 void* const Untouched = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5EED));

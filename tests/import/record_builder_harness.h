@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/record_block_dump.h"
 #include "import/import_context.h"
 #include "import/style_items.h"
 #include "import/style_record.h"
@@ -18,12 +19,13 @@
 #include "stylesheet/parser.h"
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"
-#include "support/record_block_dump.h"
 #include "vocabulary/byte_view.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"
 
 namespace cssfilter::test {
+
+using dump::DumpStyleItems;
 
 struct Decl {
     PropertyId property;

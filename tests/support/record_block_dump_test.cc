@@ -1,5 +1,5 @@
 // The record-block dump: every shape of item, the frame record, and what it says of bytes that do not add up.
-#include "support/record_block_dump.h"
+#include "dump/record_block_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 namespace cssfilter::test {
 namespace {
+
+using dump::DumpStyleRecordBlock;
 
 Bytes Item(std::uint32_t size, ItemTag tag, std::uint32_t value, ItemPayload payload, Bytes data = {}) {
     Bytes item(StyleItem::HeaderSize);

@@ -14,58 +14,6 @@
 namespace cssfilter::test {
 namespace {
 
-template <typename F>
-constexpr StyleRecordFieldInfo Info(std::string_view name) {
-    return {name, F::offset, F::width, std::is_signed_v<typename F::Type>};
-}
-
-using R = StyleRecord;
-constexpr std::array kFields = {
-    Info<R::RecordSize>("RecordSize"),
-    Info<R::Kind>("Kind"),
-    Info<R::ParentIndex>("ParentIndex"),
-    Info<R::FontSize>("FontSize"),
-    Info<R::FontWeight>("FontWeight"),
-    Info<R::Italic>("Italic"),
-    Info<R::Underline>("Underline"),
-    Info<R::StrikeThrough>("StrikeThrough"),
-    Info<R::BaselineOffset>("BaselineOffset"),
-    Info<R::TextColor>("TextColor"),
-    Info<R::TextBackColor>("TextBackColor"),
-    Info<R::ParaFlags>("ParaFlags"),
-    Info<R::LeftIndent>("LeftIndent"),
-    Info<R::RightIndent>("RightIndent"),
-    Info<R::FirstLineIndent>("FirstLineIndent"),
-    Info<R::SpaceBefore>("SpaceBefore"),
-    Info<R::SpaceAfter>("SpaceAfter"),
-    Info<R::LineSpacing>("LineSpacing"),
-    Info<R::FrameFlags>("FrameFlags"),
-    Info<R::FrameLineWidth>("FrameLineWidth"),
-    Info<R::FrameDistance>("FrameDistance"),
-    Info<R::NumberingType>("NumberingType"),
-    Info<R::NumberingWordA>("NumberingWordA"),
-    Info<R::NumberingByte>("NumberingByte"),
-    Info<R::NumberingWordB>("NumberingWordB"),
-    Info<R::NumberingWordC>("NumberingWordC"),
-    Info<R::NumberingWordD>("NumberingWordD"),
-    Info<R::NumberingWordE>("NumberingWordE"),
-    Info<R::NumberingWordF>("NumberingWordF"),
-    Info<R::BulletChar>("BulletChar"),
-    Info<R::FrameColor>("FrameColor"),
-    Info<R::ParaBackColor>("ParaBackColor"),
-    Info<R::NameLength>("NameLength"),
-    Info<R::CharMask>("CharMask"),
-    Info<R::ParaMask>("ParaMask"),
-    Info<R::CapsFlags>("CapsFlags"),
-    Info<R::LetterSpacing>("LetterSpacing"),
-};
-
-// Fields whose values read best in hexadecimal.
-bool IsHexField(std::string_view name) {
-    return name.ends_with("Color") || name.ends_with("Flags") || name.ends_with("Mask") ||
-           name == "BulletChar";
-}
-
 void StoreField(Bytes& bytes, std::uint64_t base, const StyleRecordFieldInfo& field, std::int64_t value) {
     const int bits = static_cast<int>(8 * field.width);
     const std::int64_t low = field.isSigned ? -(std::int64_t{1} << (bits - 1)) : 0;
@@ -79,18 +27,6 @@ void StoreField(Bytes& bytes, std::uint64_t base, const StyleRecordFieldInfo& fi
     for (std::size_t i = 0; i < field.width; ++i) {
         view.Write<std::uint8_t>(base + field.offset + i, static_cast<std::uint8_t>(bitsValue >> (8 * i)));
     }
-}
-
-std::int64_t LoadField(ConstByteView bytes, const StyleRecordFieldInfo& field) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < field.width; ++i) {
-        value |= std::uint64_t{bytes.Read<std::uint8_t>(field.offset + i)} << (8 * i);
-    }
-    const int bits = static_cast<int>(8 * field.width);
-    if (field.isSigned && (value >> (bits - 1)) != 0) {
-        return static_cast<std::int64_t>(value) - (std::int64_t{1} << bits);
-    }
-    return static_cast<std::int64_t>(value);
 }
 
 void Append(Bytes& out, const Bytes& more) {
@@ -109,70 +45,11 @@ std::u16string Widen(std::string_view text) {
     return Utf8ToUtf16(std::string(text));
 }
 
-// A name or face name as ASCII text in double quotes; other units as \uXXXX, other bytes as \xXX.
-std::string Quote(const std::u16string& text) {
-    std::string out = "\"";
-    for (const char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\') {
-            out.push_back(static_cast<char>(unit));
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
-
-std::string Quote(const std::string& bytes) {
-    std::string out = "\"";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-            out.push_back(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
-
-std::u16string FontNameW(ConstStyleRecordView record) {
-    std::u16string name;
-    for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
-        const auto unit = record.bytes().Read<std::uint16_t>(StyleRecord::FontNameW::offset + 2 * i);
-        if (unit == 0) {
-            break;
-        }
-        name.push_back(static_cast<char16_t>(unit));
-    }
-    return name;
-}
-
 }  // namespace
 
-std::span<const StyleRecordFieldInfo> StyleRecordFields() {
-    return kFields;
-}
-
-const StyleRecordFieldInfo& StyleRecordField(std::string_view name) {
-    for (const StyleRecordFieldInfo& field : kFields) {
-        if (field.name == name) {
-            return field;
-        }
-    }
-    throw std::invalid_argument("no style record field named " + std::string(name));
-}
-
 StyleRecordBuilder::StyleRecordBuilder(std::uint16_t kind, std::u16string name)
-    : fixed_(StyleRecord::FixedSize, 0), name_(std::move(name)) {
+    : fixed_(dump::RecordWithoutDeclarations()), name_(std::move(name)) {
     Set<StyleRecord::Kind>(kind);
-    Set<StyleRecord::TextColor>(TextColorNotSet);
-    Set<StyleRecord::TextBackColor>(BackColorNotSet);
-    Set<StyleRecord::FrameFlags>(FrameFlags::ColorSet);
-    Set<StyleRecord::ParaBackColor>(BackColorNotSet);
 }
 
 StyleRecordBuilder::StyleRecordBuilder(std::uint16_t kind, std::string_view utf8Name)
@@ -340,44 +217,6 @@ StyleDataImage StyleDataBuilder::Build() const {
     view.Set<StyleTableHeader::StyleCount>(styleCount_.value_or(static_cast<std::uint16_t>(records_.size())),
                                            th);
     return image;
-}
-
-std::string DumpStyleRecord(ConstStyleRecordView record) {
-    const StyleRecordBuilder defaults(0, std::u16string());
-    const Bytes reference = defaults.Build();
-    const ConstByteView referenceView(reference.data(), reference.size());
-    std::ostringstream out;
-    out << "kind " << record.Get<StyleRecord::Kind>() << " name " << Quote(record.Name()) << "\n";
-    for (const StyleRecordFieldInfo& field : kFields) {
-        if (field.offset == StyleRecord::Kind::offset || field.offset == StyleRecord::RecordSize::offset ||
-            field.offset == StyleRecord::NameLength::offset) {
-            continue;
-        }
-        const std::int64_t value = LoadField(record.bytes(), field);
-        if (value == LoadField(referenceView, field)) {
-            continue;
-        }
-        out << "  " << field.name << " ";
-        if (IsHexField(field.name)) {
-            char hex[24];
-            std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(value));
-            out << hex;
-        } else {
-            out << value;
-        }
-        out << "\n";
-    }
-    const std::u16string wide = FontNameW(record);
-    if (!record.FontName().empty() || !wide.empty()) {
-        out << "  FontName " << Quote(record.FontName()) << " FontNameW " << Quote(wide) << "\n";
-    }
-    const std::uint64_t nameEnd =
-        StyleRecord::NameOffset + std::uint64_t{record.Get<StyleRecord::NameLength>()};
-    if (record.bytes().size() != nameEnd) {
-        out << "  RecordSize " << record.bytes().size() << " NameLength "
-            << record.Get<StyleRecord::NameLength>() << "\n";
-    }
-    return out.str();
 }
 
 std::string DumpStyleRecords(ConstByteView records, std::uint32_t count) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dump/style_record_dump.h"
 #include "export/style_data.h"
 #include "import/style_record.h"
 #include "vocabulary/byte_view.h"
@@ -20,18 +21,12 @@ namespace cssfilter::test {
 
 using Bytes = std::vector<unsigned char>;
 
-// One field of the fixed part of a style record, by its name.
-struct StyleRecordFieldInfo {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t width;
-    bool isSigned;
-};
-
-// Every integer field of the fixed part in offset order (the face names and reserved bytes are not in it).
-std::span<const StyleRecordFieldInfo> StyleRecordFields();
-// The field of that name; throws std::invalid_argument for an unknown name.
-const StyleRecordFieldInfo& StyleRecordField(std::string_view name);
+// The record field table and the record dump live with the dumps that the host program shares; the builder
+// sets fields by the same names.
+using dump::DumpStyleRecord;
+using dump::StyleRecordField;
+using dump::StyleRecordFieldInfo;
+using dump::StyleRecordFields;
 
 // One style record. It starts as the import writes a record without declarations: every byte 0 except
 // TextColor (TextColorNotSet), TextBackColor and ParaBackColor (BackColorNotSet) and FrameFlags (ColorSet),
@@ -145,9 +140,6 @@ class StyleDataBuilder {
     std::vector<StyleRecordBuilder> records_;
 };
 
-// The canonical dump of one record: "kind K name "N"" then every field that differs from the builder's
-// defaults, one per line as "  Field value" (colours and flags in hexadecimal), and the face names.
-std::string DumpStyleRecord(ConstStyleRecordView record);
 // The records of a table copy, numbered from 1.
 std::string DumpStyleRecords(ConstByteView records, std::uint32_t count);
 // The whole block: header, how the table was reached, the table header and its records. A part that lies

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "command_support.h"
 #include "platform/platform.h"
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#else
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -19,41 +15,6 @@
 namespace cssfilter::host {
 
 namespace {
-
-const char* StatusName(std::uint16_t status) {
-    switch (status) {
-        case FILTER_STATUS_OK:
-            return "Ok";
-        case FILTER_STATUS_INVALID_INPUT:
-            return "InvalidInput";
-        case FILTER_STATUS_NO_MEMORY:
-            return "NoMemory";
-        case FILTER_STATUS_OUTPUT_ERROR:
-            return "OutputError";
-        case FILTER_STATUS_CONVERSION_FAILED:
-            return "ConversionFailed";
-        case FILTER_STATUS_UNSUPPORTED_VERSION:
-            return "UnsupportedVersion";
-        case FILTER_STATUS_INVALID_STYLE_NAME:
-            return "InvalidStyleName";
-        default:
-            return "unknown status";
-    }
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "cssfilter: %s\n", message.c_str());
-    return 2;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // A movable block holding a copy of `bytes`, as a host hands its style data; null when it cannot be had.
 HGLOBAL BlockOf(const std::vector<char>& bytes) {
@@ -119,20 +80,12 @@ int PrintBlock(HGLOBAL block, std::uint32_t count) {
         GlobalFree(block);
         return Fail("cannot lock the CSS block");
     }
-#if defined(_WIN32)
     // The CSS carries its own CR LF line ends; text mode would double the CRs.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    SetBinaryStdout();
     const size_t written = std::fwrite(text, 1, count, stdout);
     GlobalUnlock(block);
     GlobalFree(block);
     return written == count && std::fflush(stdout) == 0 ? 0 : Fail("cannot write the CSS");
-}
-
-int ReportStatus(std::uint16_t status) {
-    std::fprintf(stderr, "cssfilter: export failed: %s (%u)\n", StatusName(status),
-                 static_cast<unsigned>(status));
-    return 1;
 }
 
 bool ParseExportArguments(const std::vector<std::string>& args, std::string& input, std::string& output,
@@ -183,7 +136,7 @@ int RunExport(const FilterLibrary& library, const std::vector<std::string>& args
         void* block = nullptr;
         status = library.exportStyles(styleData, INVALID_HANDLE_VALUE, &block, nullptr, &count);
         GlobalFree(styleData);
-        return status != 0 ? ReportStatus(status) : PrintBlock(block, count);
+        return status != 0 ? ReportStatus("export", status) : PrintBlock(block, count);
     }
     {
         OutputFile file(output);
@@ -194,7 +147,7 @@ int RunExport(const FilterLibrary& library, const std::vector<std::string>& args
         status = library.exportStyles(styleData, file.handle(), nullptr, nullptr, &count);
     }
     GlobalFree(styleData);
-    return status != 0 ? ReportStatus(status) : 0;
+    return status != 0 ? ReportStatus("export", status) : 0;
 }
 
 }  // namespace cssfilter::host

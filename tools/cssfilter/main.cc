@@ -5,26 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "command_support.h"
 #include "export_command.h"
 #include "filter_library.h"
+#include "import_command.h"
 
 namespace {
+
+using cssfilter::host::Fail;
 
 constexpr const char* Usage =
     "usage: cssfilter [--library PATH] COMMAND\n"
     "\n"
     "commands:\n"
     "  info                          print the filter description (GetFilterInfo)\n"
+    "  import STYLE.css [-o OUT.bin] convert a CSS file (QL_Import) and print the record block's dump,\n"
+    "                                or write the block's bytes to OUT.bin; the CSS is UTF-8, or UTF-16\n"
+    "                                with a byte-order mark\n"
     "  export STYLEDATA [-o OUT.css] convert a style-data file (QL_Export) and print the CSS, or write it\n"
     "                                to OUT.css through a file handle\n"
     "\n"
     "options:\n"
     "  --library PATH   the filter library to load (default: the one beside this program)\n";
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "cssfilter: %s\n", message.c_str());
-    return 2;
-}
 
 int RunInfo(const cssfilter::host::FilterLibrary& library) {
     FilterInfo info{};
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     const std::string& command = args[0];
-    if (command != "info" && command != "export") {
+    if (command != "info" && command != "import" && command != "export") {
         return Fail("unknown command '" + command + "' (try --help)");
     }
     if (command == "info" && args.size() != 1) {
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!library.Load(libraryPath, error)) {
         return Fail(error);
+    }
+    if (command == "import") {
+        return cssfilter::host::RunImport(library, std::vector<std::string>(args.begin() + 1, args.end()));
     }
     if (command == "export") {
         return cssfilter::host::RunExport(library, std::vector<std::string>(args.begin() + 1, args.end()));

@@ -1,4 +1,4 @@
-#include "support/record_block_dump.h"
+#include "dump/record_block_dump.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dump/style_record_dump.h"
 #include "import/style_items.h"
 #include "import/style_record.h"
-#include "support/style_data_builder.h"
 
-namespace cssfilter::test {
+namespace cssfilter::dump {
 
 namespace {
 
@@ -251,4 +251,4 @@ std::string DumpStyleRecordBlock(HGLOBAL block) {
     return DumpStyleRecordBlock(ConstByteView(bytes.data(), bytes.size()));
 }
 
-}  // namespace cssfilter::test
+}  // namespace cssfilter::dump

@@ -1,5 +1,5 @@
-// A canonical text dump of the block of style records that an import hands over, so tests (and the host
-// program) compare readable texts and a failure shows a diff:
+// A canonical text dump of the block of style records that an import hands over, so tests compare readable
+// texts and a failure shows a diff, and the host program prints the very text a test expects:
 //
 //   block TotalSize 330 HeaderSize 12 StyleCount 1
 //   record 1: kind 1 name "h1"
@@ -23,13 +23,13 @@
 #include "platform/platform.h"
 #include "vocabulary/byte_view.h"
 
-namespace cssfilter::test {
+namespace cssfilter::dump {
 
 // The items of one record: the bytes behind its name, up to RecordSize.
 std::string DumpStyleItems(ConstByteView items);
 // The 84-byte frame record of a table-like display item, as indented lines.
 std::string DumpFrameRecord(ConstByteView frame);
-// A whole block: header, then every record with its items.
+// A whole block: header, then every record with its items. Read through the bounds-checked views only.
 std::string DumpStyleRecordBlock(ConstByteView block);
 
 // The bytes of a global-memory block, locked only for the copy; empty for a null handle or a failed lock.
@@ -37,4 +37,4 @@ std::vector<unsigned char> CopyGlobalBlock(HGLOBAL block);
 // The dump of the block behind a handle, as an import hands it over.
 std::string DumpStyleRecordBlock(HGLOBAL block);
 
-}  // namespace cssfilter::test
+}  // namespace cssfilter::dump

@@ -1,0 +1,41 @@
+# Runs "cssfilter import" on one CSS fixture and compares the printed dump byte for byte with the expected
+# file; with MODE file, writes the block with -o instead and checks that its header gives the TotalSize of
+# the expected dump and that the file holds exactly that many bytes.
+#   cmake -DHOST=... -DINPUT=... -DEXPECTED=... -DMODE=dump|file [-DOUTPUT=...] [-DEMULATOR=...] -P this
+file(READ "${EXPECTED}" expected)
+if(MODE STREQUAL "file")
+  file(REMOVE "${OUTPUT}")
+  execute_process(COMMAND ${EMULATOR} "${HOST}" import "${INPUT}" -o "${OUTPUT}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cssfilter import -o failed (${status}): ${errors}")
+  endif()
+  if(NOT printed STREQUAL "")
+    message(FATAL_ERROR "cssfilter import -o printed: ${printed}")
+  endif()
+  if(NOT expected MATCHES "^block TotalSize ([0-9]+) ")
+    message(FATAL_ERROR "${EXPECTED} does not begin with the block header")
+  endif()
+  set(total ${CMAKE_MATCH_1})
+  file(SIZE "${OUTPUT}" size)
+  # TotalSize is the first little-endian 32-bit field.
+  file(READ "${OUTPUT}" header LIMIT 4 HEX)
+  string(SUBSTRING "${header}" 6 2 b3)
+  string(SUBSTRING "${header}" 4 2 b2)
+  string(SUBSTRING "${header}" 2 2 b1)
+  string(SUBSTRING "${header}" 0 2 b0)
+  math(EXPR written "0x${b3}${b2}${b1}${b0}")
+  if(NOT size EQUAL total OR NOT written EQUAL total)
+    message(FATAL_ERROR "${OUTPUT}: ${size} bytes with TotalSize ${written}; expected ${total}")
+  endif()
+else()
+  execute_process(COMMAND ${EMULATOR} "${HOST}" import "${INPUT}" RESULT_VARIABLE status OUTPUT_VARIABLE dump
+                  ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cssfilter import failed (${status}): ${errors}")
+  endif()
+  if(NOT dump STREQUAL expected)
+    file(WRITE "${OUTPUT}" "${dump}")
+    message(FATAL_ERROR "the printed dump (kept in ${OUTPUT}) differs from ${EXPECTED}")
+  endif()
+endif()
