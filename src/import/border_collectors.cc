@@ -62,20 +62,6 @@ struct SideValues {
     std::array<int, BorderSide::Count> width{-1, -1, -1, -1};
 };
 
-bool IsLengthUnit(LengthUnit unit) {
-    switch (unit) {
-        case LengthUnit::Pt:
-        case LengthUnit::Px:
-        case LengthUnit::Cm:
-        case LengthUnit::Mm:
-        case LengthUnit::Pc:
-        case LengthUnit::In:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The slots a padding property sets: all four for "padding", one for a side's longhand, none otherwise.
 struct PaddingSlots {
     std::size_t first = 0;
@@ -184,7 +170,8 @@ bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding
             continue;
         }
         const LengthValue length = ParseLength(declaration->Value());
-        const std::int32_t twips = IsLengthUnit(length.unit) ? ToTwips(length.number, length.unit) : -1;
+        const std::int32_t twips =
+            IsAbsoluteLengthUnit(length.unit) ? ToTwips(length.number, length.unit) : -1;
         for (std::size_t k = 0; k < slots.count; ++k) {
             padding[slots.first + k] = twips;
         }

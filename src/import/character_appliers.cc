@@ -25,20 +25,6 @@
 namespace cssfilter {
 namespace {
 
-bool IsLengthUnit(LengthUnit unit) {
-    switch (unit) {
-        case LengthUnit::Pt:
-        case LengthUnit::Px:
-        case LengthUnit::Cm:
-        case LengthUnit::Mm:
-        case LengthUnit::Pc:
-        case LengthUnit::In:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The 16-bit fields take the low 16 bits of their 32-bit value, without clamping.
 std::int16_t Low16(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
@@ -215,7 +201,7 @@ void ApplyFontSize(ImportContext& context, const StyleRecordView& record) {
         return;
     }
     const LengthValue length = ParseLength(text);
-    if (IsLengthUnit(length.unit)) {
+    if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
             record.Set<StyleRecord::FontSize>(NegatedLow16(twips));
@@ -344,7 +330,7 @@ void ApplyVerticalAlign(ImportContext& context, const StyleRecordView& record) {
             break;
     }
     const LengthValue length = ParseLength(PropertyText(context, PropertyId::VerticalAlign));
-    if (IsLengthUnit(length.unit)) {
+    if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
             record.Set<StyleRecord::BaselineOffset>(Low16(twips));
@@ -387,7 +373,7 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
         return;
     }
     const LengthValue length = ParseLength(PropertyText(context, PropertyId::LetterSpacing));
-    if (IsLengthUnit(length.unit)) {
+    if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
             record.Set<StyleRecord::LetterSpacing>(Low16(twips));

@@ -83,20 +83,6 @@ constexpr std::array<KeywordAlignment, 4> Alignments = {{
     {KeywordId::Justify, ParaFlags::AlignJustify},
 }};
 
-bool IsLength(LengthUnit unit) {
-    switch (unit) {
-        case LengthUnit::Pt:
-        case LengthUnit::Px:
-        case LengthUnit::Cm:
-        case LengthUnit::Mm:
-        case LengthUnit::Pc:
-        case LengthUnit::In:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::int32_t EmHundredths(double number) {
     return TruncateToInt32(number * 100.0);
 }
@@ -118,7 +104,7 @@ std::optional<NumberItemValue> NumberItemOf(const std::string& text) {
         return std::nullopt;
     }
     const LengthValue length = ParseLength(text);
-    if (IsLength(length.unit)) {
+    if (IsAbsoluteLengthUnit(length.unit)) {
         return NumberItemValue{ItemUnit::Twips, ToTwips(length.number, length.unit)};
     }
     if (length.unit == LengthUnit::Em) {
@@ -242,7 +228,7 @@ void ApplyLineHeight(ImportContext& context) {
         spacing = SingleLineSpacing;
     } else {
         const LengthValue length = ParseLength(text);
-        if (IsLength(length.unit)) {
+        if (IsAbsoluteLengthUnit(length.unit)) {
             spacing = ToTwips(length.number, length.unit) | ExactLineSpacingBit;
         } else if (length.unit == LengthUnit::Em) {
             spacing = EmHundredths(length.number);
@@ -262,7 +248,7 @@ void ApplyFirstLineIndent(ImportContext& context) {
         return;
     }
     const LengthValue length = ParseLength(text);
-    if (IsLength(length.unit)) {
+    if (IsAbsoluteLengthUnit(length.unit)) {
         context.RecordView().Set<R::FirstLineIndent>(
             static_cast<std::int16_t>(ToTwips(length.number, length.unit)));
         AddParaMask(context, ParaMask::FirstLineIndent);
@@ -458,7 +444,7 @@ void ApplyMargins(ImportContext& context) {
                                                      ItemTag::MarginRight, ItemTag::MarginBottom};
     std::array<std::optional<std::int16_t>, SideCount> margins{};
     for (std::size_t side = 0; side < SideCount; ++side) {
-        if (IsLength(slots[side].unit)) {
+        if (IsAbsoluteLengthUnit(slots[side].unit)) {
             const std::int32_t twips =
                 std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
             margins[side] = static_cast<std::int16_t>(twips);

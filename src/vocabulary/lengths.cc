@@ -156,4 +156,18 @@ double TwipsToUnits(std::int32_t twips, double unitsPerInch) {
     return static_cast<double>(twips) * unitsPerInch / 1440.0;
 }
 
+bool IsAbsoluteLengthUnit(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Pt:
+        case LengthUnit::Px:
+        case LengthUnit::Cm:
+        case LengthUnit::Mm:
+        case LengthUnit::Pc:
+        case LengthUnit::In:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace cssfilter

@@ -46,6 +46,9 @@ LengthValue ParseLength(const std::string& value);
 // beyond the int range saturate to its nearer end.
 std::int32_t ToTwips(double number, LengthUnit unit);
 
+// Whether `unit` is one of the absolute units that ToTwips converts by its size: pt, px, cm, mm, pc or in.
+bool IsAbsoluteLengthUnit(LengthUnit unit);
+
 // The place of a font-size keyword (any case) relative to "medium": -3 for "xx-small" up to 3 for
 // "xx-large"; 0 for "medium", for any other text and for a null text.
 std::int16_t FontSizeKeywordIndex(const char* text);

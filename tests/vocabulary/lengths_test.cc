@@ -136,6 +136,20 @@ TEST(Lengths, UnitsWithoutTwipsGiveZeroWhateverTheNumber) {
     }
 }
 
+// Exactly the units that convert by their size count as absolute: a font-size keyword converts too, but by
+// its index, and must not be taken for a length.
+TEST(Lengths, AbsoluteUnitsAreThoseThatConvertBySize) {
+    for (int raw = -1; raw <= 10; ++raw) {
+        const auto unit = static_cast<LengthUnit>(raw);
+        const bool absolute = raw >= static_cast<int>(LengthUnit::Pt) &&
+                              raw <= static_cast<int>(LengthUnit::In) && unit != LengthUnit::Em;
+        EXPECT_EQ(IsAbsoluteLengthUnit(unit), absolute) << raw;
+        if (absolute) {
+            EXPECT_NE(ToTwips(1.0, unit), 0) << raw;
+        }
+    }
+}
+
 // Results beyond the int range saturate to its nearer end; a huge positive length never turns negative.
 TEST(Lengths, ResultsOutsideTheIntRangeSaturate) {
     EXPECT_EQ(ToTwips(107374182.35, LengthUnit::Pt), 2147483647);
