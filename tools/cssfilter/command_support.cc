@@ -60,4 +60,30 @@ void SetBinaryStdout() {
 #endif
 }
 
+bool ParseFileArguments(const std::vector<std::string>& args, const std::string& command,
+                        const std::string& inputName, const std::string& outputName, std::string& input,
+                        std::string& output, std::string& error) {
+    input.clear();
+    output.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 == args.size() || !output.empty()) {
+                error = "'" + command + "' takes one '-o " + outputName + "'";
+                return false;
+            }
+            output = args[++i];
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            error = "'" + command + "' takes one " + inputName;
+            return false;
+        }
+    }
+    if (input.empty()) {
+        error = "'" + command + "' needs a " + inputName;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace cssfilter::host

@@ -16,6 +16,12 @@ int Fail(const std::string& message);
 // Says "cssfilter: COMMAND failed: NAME (CODE)" on standard error; returns 1, the exit code of a refusal.
 int ReportStatus(const char* command, std::uint16_t status);
 
+// Reads a command's "INPUT [-o OUTPUT]": one input file and at most one "-o" file, in any order. On a mistake
+// returns false with a one-line `error` naming the command ("'import' needs a CSS file").
+bool ParseFileArguments(const std::vector<std::string>& args, const std::string& command,
+                        const std::string& inputName, const std::string& outputName, std::string& input,
+                        std::string& output, std::string& error);
+
 // The bytes of a file, exactly as stored; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes);
 

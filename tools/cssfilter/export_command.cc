@@ -88,38 +88,13 @@ int PrintBlock(HGLOBAL block, std::uint32_t count) {
     return written == count && std::fflush(stdout) == 0 ? 0 : Fail("cannot write the CSS");
 }
 
-bool ParseExportArguments(const std::vector<std::string>& args, std::string& input, std::string& output,
-                          std::string& error) {
-    input.clear();
-    output.clear();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 == args.size() || !output.empty()) {
-                error = "'export' takes one '-o OUT.css'";
-                return false;
-            }
-            output = args[++i];
-        } else if (input.empty()) {
-            input = args[i];
-        } else {
-            error = "'export' takes one STYLEDATA file";
-            return false;
-        }
-    }
-    if (input.empty()) {
-        error = "'export' needs a STYLEDATA file";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunExport(const FilterLibrary& library, const std::vector<std::string>& args) {
     std::string input;
     std::string output;
     std::string error;
-    if (!ParseExportArguments(args, input, output, error)) {
+    if (!ParseFileArguments(args, "export", "STYLEDATA file", "OUT.css", input, output, error)) {
         return Fail(error);
     }
     std::vector<char> bytes;

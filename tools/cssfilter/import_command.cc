@@ -12,31 +12,6 @@ namespace cssfilter::host {
 
 namespace {
 
-bool ParseImportArguments(const std::vector<std::string>& args, std::string& input, std::string& output,
-                          std::string& error) {
-    input.clear();
-    output.clear();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 == args.size() || !output.empty()) {
-                error = "'import' takes one '-o OUT.bin'";
-                return false;
-            }
-            output = args[++i];
-        } else if (input.empty()) {
-            input = args[i];
-        } else {
-            error = "'import' takes one CSS file";
-            return false;
-        }
-    }
-    if (input.empty()) {
-        error = "'import' needs a CSS file";
-        return false;
-    }
-    return true;
-}
-
 bool StartsWithByteOrderMark(const std::vector<char>& bytes) {
     if (bytes.size() < 2) {
         return false;
@@ -85,7 +60,7 @@ int RunImport(const FilterLibrary& library, const std::vector<std::string>& args
     std::string input;
     std::string output;
     std::string error;
-    if (!ParseImportArguments(args, input, output, error)) {
+    if (!ParseFileArguments(args, "import", "CSS file", "OUT.bin", input, output, error)) {
         return Fail(error);
     }
     std::vector<char> text;
