@@ -265,7 +265,7 @@ TEST(ImportRecords, AppendFillsTheBufferExactlyBeforeItGrows) {
     import.context.PrepareInput();
     import.Select("a");
     const std::uint32_t used = import.context.bufferUsed;
-    // The open record starts at the buffer's start, so nothing is flushed; the last byte fits exactly.
+    // Nothing is flushed while the bytes fit, up to the buffer's last byte.
     import.context.BeginRecord();
     const Bytes filler(64000 - used - 278, 0xAB);
     import.context.Append(filler.data(), static_cast<std::uint32_t>(filler.size()));

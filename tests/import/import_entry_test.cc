@@ -218,6 +218,46 @@ TEST(ImportEntry, NamesBeyondAsciiBecomeUtf16) {
     EXPECT_EQ(record->Name(), u"p.caf\u00E9");
 }
 
+// The text ends at its first zero byte, or at its first zero unit for UTF-16: what follows is never read.
+TEST(ImportEntry, TheTextEndsAtItsFirstZero) {
+    const std::string first = "h1 { z-index: 1 }";
+    const std::string behind = "p { z-index: 2 }";
+    const ImportOutcome whole = Import(first);
+    ASSERT_EQ(whole.status, FILTER_STATUS_OK);
+    Bytes utf8 = Text(first);
+    const Bytes rest = Text(behind);
+    utf8.insert(utf8.end(), rest.begin(), rest.end());
+    for (const bool bigEndian : {false, true}) {
+        Bytes utf16 = Utf16(first, bigEndian);
+        const Bytes more = Utf16(behind, bigEndian);
+        utf16.insert(utf16.end(), more.begin() + 2, more.end());
+        const ImportOutcome outcome = Import(utf16.data());
+        ASSERT_EQ(outcome.status, FILTER_STATUS_OK);
+        EXPECT_EQ(outcome.block, whole.block) << (bigEndian ? "big-endian" : "little-endian");
+    }
+    const ImportOutcome outcome = Import(utf8.data());
+    ASSERT_EQ(outcome.status, FILTER_STATUS_OK);
+    EXPECT_EQ(outcome.block, whole.block);
+}
+
+// A selector text too long for NameLength makes no record, so a sheet of such rules alone hands over the
+// 12-byte block without records.
+TEST(ImportEntry, ASelectorTooLongForARecordNameMakesNone) {
+    const std::string tooLong(32767, 'a');
+    const ImportOutcome empty = Import(tooLong + " { z-index: 1 }");
+    ASSERT_EQ(empty.status, FILTER_STATUS_OK);
+    EXPECT_EQ(empty.block, (Bytes{12, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}));
+    const ImportOutcome one = Import(tooLong + ", h1 { z-index: 1 }");
+    ASSERT_EQ(one.status, FILTER_STATUS_OK);
+    EXPECT_EQ(Dump(one.block),
+              "block TotalSize 312 HeaderSize 12 StyleCount 1\n"
+              "record 1: kind 1 name \"h1\"\n"
+              "  ParaFlags 0x20\n"
+              "  NumberingWordA 1\n"
+              "  ParaMask 0x101000\n"
+              "  item ZIndex 1\n");
+}
+
 std::string RuleName(int i, std::size_t length) {
     return "rule-" + std::to_string(i) + std::string(length, 'x');
 }
@@ -266,6 +306,10 @@ TEST_F(ImportEntryFaults, EveryPlatformCallFailingInTurnFailsCleanly) {
     const std::string css = ManyRules(60, 1000) + RuleName(0, 1000) + " { z-index: 9 }\n";
     const ImportOutcome reference = Import(css);
     ASSERT_EQ(reference.status, FILTER_STATUS_OK);
+    ASSERT_EQ(ConstByteView(reference.block.data(), reference.block.size())
+                  .Get<StyleRecordBlockHeader::StyleCount>(),
+              60u)
+        << "the name made again was not found in the block";
     unsigned long n = 1;
     for (;; ++n) {
         ASSERT_LT(n, 1000u) << "the import never succeeded";
