@@ -13,6 +13,7 @@
 #include "import/import_context.h"
 #include "import/style_items.h"
 #include "import/style_record.h"
+#include "import/value_readers.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
@@ -101,33 +102,6 @@ double LeadingNumber(std::string_view text) {
         return 0.0;
     }
     return negative ? -number : number;
-}
-
-// The decimal integer at the start of `text` after leading white space, with an optional sign; 0 when there
-// is none. A value beyond the 32-bit range saturates to its nearer end.
-std::int32_t LeadingInteger(std::string_view text) {
-    text = SkipLeadingSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (const char c : text) {
-        if (!IsAsciiDigit(c)) {
-            break;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > kLimit) {
-            magnitude = kLimit;
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(value);
 }
 
 // 0 and below, and anything that is not a number, give 0; 1 and above give 255.

@@ -11,6 +11,7 @@
 #include "import/border_collectors.h"
 #include "import/import_context.h"
 #include "import/record_builder.h"
+#include "import/value_readers.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
@@ -139,28 +140,6 @@ void AddKeywordItem(ImportContext& context, PropertyId property, std::span<const
             return;
         }
     }
-}
-
-// The leading decimal integer of `text` (white space skipped, optional sign), 0 when there is none;
-// saturates at the int range rather than overflowing.
-std::int32_t LeadingInteger(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsCssSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
-        value = std::min(Limit, value * 10 + (ByteOf(text[i]) - '0'));
-    }
-    value = negative ? -value : value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t WidowsOrphansOf(const ImportContext& context, PropertyId property) {
