@@ -66,6 +66,10 @@ void ImportContext::PrepareInput() {
         const std::u16string units = UnitsAfterMark(bytes, mark == BigEndianMark);
         utf8Copy = Utf16ToUtf8(units, static_cast<std::int32_t>(units.size()));
         cssText = utf8Copy.c_str();
+    } else if (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        // A UTF-8 mark is an encoding mark, not part of the first selector. Each byte is tested only once the
+        // one before it is known not to be the terminator.
+        cssText += 3;
     }
     buffer = std::make_unique<unsigned char[]>(ImportBufferInitialSize);
     bufferCapacity = ImportBufferInitialSize;

@@ -1,5 +1,6 @@
 #include "stylesheet/parser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ bool IsNameChar(char c) {
     return IsAsciiAlnum(c) || c == '-' || c == '*';
 }
 
+// Bytes from 0x80 up are kept as they stand, so a family written in UTF-8 reaches the record whole.
 bool IsValueChar(char c) {
-    return IsAsciiAlnum(c) || kValueMarks.find(c) != std::string_view::npos;
+    return IsAsciiAlnum(c) || static_cast<unsigned char>(c) >= 0x80 ||
+           kValueMarks.find(c) != std::string_view::npos;
 }
 
 bool IsCombinator(char c) {
@@ -58,6 +61,56 @@ void RemoveWhiteSpaceAroundCombinators(std::string& piece) {
         joined.push_back(c);
     }
     piece = std::move(joined);
+}
+
+std::string NameCharacters(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        if (IsNameChar(c)) {
+            name.push_back(c);
+        }
+    }
+    return name;
+}
+
+// A further ":" is dropped like any other character a value does not keep.
+std::string ValueCharacters(std::string_view text) {
+    std::string value;
+    for (const char c : text) {
+        if (IsValueChar(c)) {
+            value.push_back(c);
+        } else if (IsCssSpace(c) && !value.empty()) {
+            // Each white-space character gives its own blank; runs are not merged.
+            value.push_back(' ');
+        }
+    }
+    return value;
+}
+
+std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
+    while (end > 0 && IsCssSpace(text[end - 1])) {
+        --end;
+    }
+    return end;
+}
+
+// Importance has no effect on the cascade, so a final "!important" is cut before the value is read, with the
+// white space before its "!"; what follows "important" stays. Only the last one is cut.
+std::string WithoutImportant(std::string_view raw) {
+    constexpr std::string_view important = "important";
+    const std::size_t word_end = SkipSpaceBackward(raw, raw.size());
+    if (word_end < important.size() ||
+        !EqualsIgnoringCase(raw.substr(word_end - important.size(), important.size()), important)) {
+        return std::string(raw);
+    }
+    const std::size_t bang_end = SkipSpaceBackward(raw, word_end - important.size());
+    if (bang_end == 0 || raw[bang_end - 1] != '!') {
+        return std::string(raw);
+    }
+    const std::size_t cut = SkipSpaceBackward(raw, bang_end - 1);
+    std::string kept(raw.substr(0, cut));
+    kept.append(raw.substr(word_end));
+    return kept;
 }
 
 void AppendSelector(SelectorList& selectors, std::string& piece) {
@@ -136,30 +189,18 @@ void NormalizeSelector(std::string& piece) {
 
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    std::string name;
-    std::string value;
-    bool in_value = false;
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c == ':') {
-            in_value = true;
-        } else if (!in_value) {
-            if (IsNameChar(c)) {
-                name.push_back(c);
-            }
-        } else if (IsValueChar(c)) {
-            value.push_back(c);
-        } else if (IsCssSpace(c) && !value.empty()) {
-            // Each white-space character gives its own blank; runs are not merged.
-            value.push_back(' ');
+    while (!token.empty()) {
+        const std::size_t end = std::min(token.find(';'), token.size());
+        const std::string_view declaration = token.substr(0, end);
+        token.remove_prefix(std::min(end + 1, token.size()));
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
         }
-        if (c == ';' || i + 1 == token.size()) {
-            if (!name.empty() && !value.empty()) {
-                take(std::move(name), std::move(value));
-            }
-            name.clear();
-            value.clear();
-            in_value = false;
+        std::string name = NameCharacters(declaration.substr(0, colon));
+        std::string value = ValueCharacters(WithoutImportant(declaration.substr(colon + 1)));
+        if (!name.empty() && !value.empty()) {
+            take(std::move(name), std::move(value));
         }
     }
 }

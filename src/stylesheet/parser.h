@@ -37,9 +37,11 @@ void NormalizeSelector(std::string& piece);
 
 // Cuts the inside of a declaration block into name and value pairs and calls `take`(name, value) for each
 // pair where both are non-empty, in order. A pair ends at ";" or at the end of the block; its name is
-// everything before the first ":". A name keeps letters, digits, "-" and "*"; a value keeps letters, digits
-// and the characters "#%'(),-./ and the double quote, and one blank for each white-space character after
-// its first kept character. Everything else is dropped, bytes from 0x80 up included. Case is kept.
+// everything before the first ":", its value everything after it, less a final "!important" (in any case,
+// with white space around the "!" and before it). A name keeps letters, digits, "-" and "*", and drops
+// everything else; a value keeps letters, digits, bytes from 0x80 up and the characters "#%'(),-./ and the
+// double quote, and one blank for each white-space character after its first kept character, and drops
+// everything else. Case is kept.
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take);
 

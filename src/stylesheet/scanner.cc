@@ -8,16 +8,8 @@ namespace cssfilter {
 
 namespace {
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view lower_prefix) {
-    if (text.size() < lower_prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < lower_prefix.size(); ++i) {
-        if (ToLowerAscii(text[i]) != lower_prefix[i]) {
-            return false;
-        }
-    }
-    return true;
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -117,14 +109,24 @@ void Scanner::ScanSelectorText() {
     }
 }
 
-// A block left open at the end of the text counts as complete.
+// A block left open at the end of the text counts as complete. A declaration block ends at its first "}";
+// an at-rule's block holds whole rules (@media, @supports, @keyframes), so it ends at the "}" that balances
+// its "{". Braces inside comments do not count; quotes are ordinary characters here as everywhere else.
 void Scanner::ScanBlock() {
+    const bool nested = state_ == ScanState::AtRule;
+    std::size_t depth = 1;
     SkipComments();
     token_.clear();
-    while (!ScannerAtEnd() && !CursorAt('}')) {
+    while (!ScannerAtEnd()) {
         SkipComments();
-        if (ScannerAtEnd() || CursorAt('}')) {
+        if (ScannerAtEnd()) {
             break;
+        }
+        if (input_[cursor_] == '}' && (!nested || --depth == 0)) {
+            break;
+        }
+        if (nested && input_[cursor_] == '{') {
+            ++depth;
         }
         TakeCharacter();
     }

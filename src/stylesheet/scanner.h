@@ -1,8 +1,9 @@
 // The statement scanner of the CSS parser: cuts a CSS text into selector texts, declaration blocks and
 // at-rules, skipping comments and the "<!--" and "-->" markers.
 //
-// It knows no nesting, strings or escapes: quotes, backslashes and parentheses are ordinary characters, so a
-// ";" or "}" inside quotes still ends a declaration or a block and a "/*" inside quotes opens a comment.
+// It knows no strings or escapes: quotes, backslashes and parentheses are ordinary characters, so a ";" or
+// "}" inside quotes still ends a declaration or a block and a "/*" inside quotes opens a comment. Only an
+// at-rule's block nests: it is skipped whole, with the rules it holds.
 // Control characters (0x00 to 0x1F and 0x7F) are dropped wherever they stand.
 //
 // One Scanner serves one parse and holds all its state, so parses on different threads never meet.
@@ -47,9 +48,9 @@ class Scanner {
     // Advances by one statement and sets the token and the state. In ScanState::Selector it collects a
     // statement's text up to "{" (giving SelectorReady, or AtRule when the text holds "@"), drops an at-rule
     // that ends at ";" whole (back to Selector), and drops text before any other ";". In SelectorReady or
-    // AtRule it collects a block up to the first "}" or the end of the text (giving BlockReady); blocks do
-    // not nest. White space before the statement is skipped; at the end of the text nothing changes but the
-    // token, which is then empty.
+    // AtRule it collects a block up to its end or the end of the text (giving BlockReady): a declaration
+    // block ends at its first "}", an at-rule's block at the "}" that balances its "{". White space before
+    // the statement is skipped; at the end of the text nothing changes but the token, which is then empty.
     void ScanStatement();
 
     // Moves the cursor past comments ("/*" to the next "*/", where the "*" of the opening may also close it,

@@ -4,6 +4,9 @@
 // the same answer whether char is signed or not: it is neither white space, a digit nor a letter.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace cssfilter {
 
 constexpr unsigned char ByteOf(char c) {
@@ -41,6 +44,19 @@ constexpr char ToLowerAscii(char c) {
 }
 constexpr char ToUpperAscii(char c) {
     return IsAsciiLower(c) ? static_cast<char>(ByteOf(c) - ('a' - 'A')) : c;
+}
+
+// Equal when both have the same length and match byte for byte after ASCII case folding.
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace cssfilter

@@ -161,15 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ImportInput, EightBitTextIsReadInPlaceAndAUtf8MarkIsText) {
-    const char text[] = "\xEF\xBB\xBFh1 { }";
-    HGLOBAL place = nullptr;
-    ImportContext context(nullptr, nullptr, text, &place, nullptr, nullptr);
-    context.PrepareInput();
-    EXPECT_EQ(context.cssText, text);
-    EXPECT_TRUE(context.utf8Copy.empty());
-    EXPECT_EQ(context.bufferCapacity, 64000u);
-    EXPECT_EQ(context.bufferUsed, 0u);
+// 8-bit text is read in place; a UTF-8 mark at its very start is passed over once, as the UTF-16 marks are.
+TEST(ImportInput, EightBitTextIsReadInPlaceBehindAUtf8Mark) {
+    const struct {
+        const char* text;
+        std::size_t start;
+    } cases[] = {
+        {"h1 { }", 0},   {"\xEF\xBB\xBFh1 { }", 3}, {"\xEF\xBB\xBF", 3},   {"\xEF\xBB\xBF\xEF\xBB\xBFh1", 3},
+        {"\xEF\xBB", 0}, {"\xEF\xBBh1", 0},         {"h1\xEF\xBB\xBF", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        HGLOBAL place = nullptr;
+        ImportContext context(nullptr, nullptr, c.text, &place, nullptr, nullptr);
+        context.PrepareInput();
+        EXPECT_EQ(context.cssText, c.text + c.start);
+        EXPECT_TRUE(context.utf8Copy.empty());
+        EXPECT_EQ(context.bufferCapacity, 64000u);
+        EXPECT_EQ(context.bufferUsed, 0u);
+    }
 }
 
 TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {

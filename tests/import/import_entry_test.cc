@@ -105,6 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"no rule", Text("/* nothing here */ @import url(x.css);"),
                    FILTER_STATUS_CONVERSION_FAILED},
         StatusCase{"only an at-rule", Text("@media print { h1 { color: red } }"),
+                   FILTER_STATUS_CONVERSION_FAILED},
+        StatusCase{"only at-rules holding rules",
+                   Text("@media print { h1 { color: red } h2 { color: blue } } @supports (x) { a { b: c } }"),
+                   FILTER_STATUS_CONVERSION_FAILED},
+        StatusCase{"UTF-8 mark alone", Text("\xEF\xBB\xBF"), FILTER_STATUS_CONVERSION_FAILED},
+        StatusCase{"HTML behind a UTF-8 mark", Text("\xEF\xBB\xBF<html><body></body></html>"),
                    FILTER_STATUS_CONVERSION_FAILED}),
     [](const auto& info) {
         std::string name = info.param.what;
@@ -216,6 +222,29 @@ TEST(ImportEntry, NamesBeyondAsciiBecomeUtf16) {
     const auto record = ConstStyleRecordView::At(ConstByteView(utf8.block.data(), utf8.block.size()), 12);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Name(), u"p.caf\u00E9");
+}
+
+// A family beyond ASCII reaches both face-name fields: its UTF-8 bytes and their UTF-16 units. A UTF-8 mark
+// before the first selector is not part of its name.
+TEST(ImportEntry, AFamilyBeyondAsciiFillsBothFaceNames) {
+    const ImportOutcome outcome = Import(
+        "\xEF\xBB\xBFh1 { font-family: 'Caf\xC3\xA9' !important }\n"
+        "p { font-family: \xE5\xAE\x8B\xE4\xBD\x93 }\n");
+    ASSERT_EQ(outcome.status, FILTER_STATUS_OK);
+    EXPECT_EQ(Dump(outcome.block),
+              "block TotalSize 570 HeaderSize 12 StyleCount 2\n"
+              "record 1: kind 1 name \"h1\"\n"
+              "  ParaFlags 0x20\n"
+              "  NumberingWordA 1\n"
+              "  CharMask 0x1\n"
+              "  ParaMask 0x101000\n"
+              "  FontName \"Caf\\xC3\\xA9\" FontNameW \"Caf\\u00E9\"\n"
+              "record 2: kind 1 name \"p\"\n"
+              "  ParaFlags 0x20\n"
+              "  NumberingWordA 1\n"
+              "  CharMask 0x1\n"
+              "  ParaMask 0x101000\n"
+              "  FontName \"\\xE5\\xAE\\x8B\\xE4\\xBD\\x93\" FontNameW \"\\u5B8B\\u4F53\"\n");
 }
 
 // The text ends at its first zero byte, or at its first zero unit for UTF-16: what follows is never read.

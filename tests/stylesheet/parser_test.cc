@@ -44,7 +44,16 @@ const SheetCase kSheetCases[] = {
     {"h1 { color: red } @page { margin: 1cm }", "h1 {\n  color: red\n}\n"},
     {"@page { margin: 1cm }", ""},
     {"@font-face { font-family: x } h1 { color: red }", "h1 {\n  color: red\n}\n"},
-    {"@media print { h1 { color: red } } h2 { color: blue }", "} h2 {\n  color: blue\n}\n"},
+    {"@media print { h1 { color: red } } h2 { color: blue }", "h2 {\n  color: blue\n}\n"},
+    {"@media print { h1 { color: red } h2 { color: blue } } h3 { color: green }",
+     "h3 {\n  color: green\n}\n"},
+    {"@media x { a{b:c} d{e:f} } p{color:red}", "p {\n  color: red\n}\n"},
+    {"@media print { h1 { color: red } h2 { color: blue } }", ""},
+    {"@supports (x) { @media y { a { color: red } } } b { color: red }", "b {\n  color: red\n}\n"},
+    {"@media x { /* } */ a { color: red } } b { color: red }", "b {\n  color: red\n}\n"},
+    {"@keyframes f { from { top: 0 } 25% { top: 1px } to { top: 2px } } h1 { color: red }",
+     "h1 {\n  color: red\n}\n"},
+    {"@import url(a.css);}h1{color:red}", "h1 {\n  color: red\n}\n"},
     {"@charset \"utf-8\";} h1 { color: red }", "h1 {\n  color: red\n}\n"},
     // Open ends.
     {"h1 { color: red", "h1 {\n  color: red\n}\n"},
@@ -214,11 +223,12 @@ TEST(ForEachDeclarationPairTest, KeepsOnlyTheCharactersOfNamesAndValues) {
         {"margin: 1pt  2pt", "[margin=1pt  2pt]"},
         {"a: b\n\nc", "[a=b  c]"},
         {"color:\n\n red", "[color=red]"},
-        {"color: red !important", "[color=red important]"},
         {"background: url(a:b)", "[background=url(ab)]"},
         {"x: \"#%'(),-./", "[x=\"#%'(),-./]"},
         {"w: a_b@c+d*e\\f{g}h!i;j", "[w=abcdefghi]"},
-        {"font-family: Caf\xC3\xA9 X", "[font-family=Caf X]"},
+        {"font-family: Caf\xC3\xA9 X", "[font-family=Caf\xC3\xA9 X]"},
+        {"font-family: '\xE5\xAE\x8B\xE4\xBD\x93'", "[font-family='\xE5\xAE\x8B\xE4\xBD\x93']"},
+        {"font-family: \xC3(\xFF\x80", "[font-family=\xC3(\xFF\x80]"},
         {"col\xC3\xA9or: red", "[color=red]"},
         {"my_prop: 1; *zoom: 1", "[myprop=1][*zoom=1]"},
         {"font size: 12pt", "[fontsize=12pt]"},
@@ -229,6 +239,35 @@ TEST(ForEachDeclarationPairTest, KeepsOnlyTheCharactersOfNamesAndValues) {
         {"a: 1; b: 2;", "[a=1][b=2]"},
         {"", ""},
         {";", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(Pairs(c.token), c.pairs);
+    }
+}
+
+// A final "!important" is cut with the white space before its "!", before the value keeps its characters.
+TEST(ForEachDeclarationPairTest, CutsAFinalImportant) {
+    const struct {
+        const char* token;
+        const char* pairs;
+    } cases[] = {
+        {"color: red !important", "[color=red]"},
+        {"font-family: Arial !important", "[font-family=Arial]"},
+        {"margin: 1px !IMPORTANT", "[margin=1px]"},
+        {"color: red ! important", "[color=red]"},
+        {"color: red  !  ImPortant  ", "[color=red  ]"},
+        {"width: 10px!important; color: red !important", "[width=10px][color=red]"},
+        {"color:!important", ""},
+        {"color: !important", ""},
+        {"color: red !importantx", "[color=red importantx]"},
+        {"color: red important", "[color=red important]"},
+        {"color: red !important x", "[color=red important x]"},
+        {"color: red !important !important", "[color=red important]"},
+        {"color: red !!important", "[color=red ]"},
+        {"color: red !impor tant", "[color=red impor tant]"},
+        {"a: b !important: c", "[a=b important c]"},
+        {"a: b: c !important", "[a=b c]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -249,6 +288,16 @@ TEST(ParseDeclarationBlockTest, HandsEachPairToTheIntake) {
     EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock("Color: Red; x: 1; display: block")),
               "color: Red\ndisplay: block\n");
     EXPECT_TRUE(ParseDeclarationBlock("x: 1; : red; color:").empty());
+}
+
+// Bytes beyond ASCII reach the value checks, which still refuse them in keywords, colours and lengths.
+TEST(ParseDeclarationBlockTest, ValueChecksRefuseBytesBeyondAsciiOutsideFamilies) {
+    EXPECT_EQ(test::DumpDeclarations(
+                  ParseDeclarationBlock("color: r\xC3\xA9"
+                                        "d; width: 10\xC3\xA9px; display: bl\xC3\xA9"
+                                        "ck; text-align: \xC3\xA9; "
+                                        "font-family: Caf\xC3\xA9, serif !important; z-index: 5 !important")),
+              "font-family: Caf\xC3\xA9\nz-index: 5\n");
 }
 
 // Many rules of several kinds, so that two threads scanning at once would disturb each other's results if
@@ -328,17 +377,23 @@ TEST(ParseStylesheetTest, ParsesEveryCorpusFile) {
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Stylesheet sheet;
         ASSERT_EQ(ParseStylesheet(text.c_str(), sheet), 0);
-        // Every rule needs a block of its own. An at-rule's block ends at its first inner "}", so each costs
-        // two "{" at most; blocks without a declaration the intake accepts (custom properties, "content")
-        // give no rule.
+        // Every rule needs a block of its own; blocks without a declaration the intake accepts (custom
+        // properties, "content") give no rule.
         const auto braces = static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
-        const auto at_signs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '@'));
         const std::size_t blocks = SelectorBlocks(text);
         EXPECT_LE(blocks, braces);
-        EXPECT_GE(blocks + 2 * at_signs, braces);
         EXPECT_LE(sheet.rules.size(), blocks);
         if (braces > 0) {
             EXPECT_GT(sheet.rules.size(), 0u);
+        }
+        // At-rule blocks are skipped whole: no closing brace of one reaches a selector, and no rule of a
+        // keyframes block becomes a rule of the sheet.
+        for (const auto& rule : sheet.rules) {
+            for (const auto& selector : rule->selectors) {
+                const std::string name = selector->Text();
+                EXPECT_EQ(name.find('}'), std::string::npos) << name;
+                EXPECT_TRUE(name != "from" && name != "to" && name.back() != '%') << name;
+            }
         }
         ++files;
     }

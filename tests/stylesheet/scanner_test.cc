@@ -71,10 +71,27 @@ const StatementCase kStatementCases[] = {
     {"@charset x;/**/} h1 {a:b}", "Selector [@charset x]\nSelectorReady [} h1 ]\nBlockReady [a:b]\n"},
     {"@page { margin: 1cm }", "AtRule [@page ]\nBlockReady [margin: 1cm ]\n"},
     {"a@b { x }", "AtRule [a@b ]\nBlockReady [x ]\n"},
-    // Blocks do not nest: an at-rule's block ends at the first "}".
+    // An at-rule's block ends at the "}" that balances its "{", comments not counted; quotes are ordinary
+    // characters, so a "}" inside them counts.
     {"@media print { h1 { color: red } } h2 { color: blue }",
-     "AtRule [@media print ]\nBlockReady [h1 { color: red ]\nSelectorReady [} h2 ]\n"
+     "AtRule [@media print ]\nBlockReady [h1 { color: red } ]\nSelectorReady [h2 ]\n"
      "BlockReady [color: blue ]\n"},
+    {"@media x { a{b:c} d{e:f} } p{color:red}",
+     "AtRule [@media x ]\nBlockReady [a{b:c} d{e:f} ]\nSelectorReady [p]\nBlockReady [color:red]\n"},
+    {"@supports (x) { @media y { a { color: red } } } b { color: red }",
+     "AtRule [@supports (x) ]\nBlockReady [@media y { a { color: red } } ]\nSelectorReady [b ]\n"
+     "BlockReady [color: red ]\n"},
+    {"@media x { /* } */ a { color: red } } b { color: red }",
+     "AtRule [@media x ]\nBlockReady [ a { color: red } ]\nSelectorReady [b ]\nBlockReady [color: red ]\n"},
+    {"@keyframes f { from { top: 0 } 50% { top: 1px } to { top: 2px } } h1 {a:b}",
+     "AtRule [@keyframes f ]\nBlockReady [from { top: 0 } 50% { top: 1px } to { top: 2px } ]\n"
+     "SelectorReady [h1 ]\nBlockReady [a:b]\n"},
+    {"@media x { a { content: \"}\" } } b {c:d}",
+     "AtRule [@media x ]\nBlockReady [a { content: \"}\" ]\nSelectorReady [} b ]\nBlockReady [c:d]\n"},
+    {"@media x { a { b: c } ", "AtRule [@media x ]\nBlockReady [a { b: c } ]\n"},
+    {"@media x { a { b: c", "AtRule [@media x ]\nBlockReady [a { b: c]\n"},
+    {"@import url(a.css);}h1{color:red}", "Selector [@import url(a.css)]\nSelectorReady [h1]\nBlockReady [color:red]\n"},
+    // Declaration blocks do not nest: an ordinary rule's block ends at its first "}".
     {"h1 { a { b } c }", "SelectorReady [h1 ]\nBlockReady [a { b ]\nSelector [c }]\n"},
     // Text before a stray ";" is dropped; white space is skipped only before a statement.
     {";; h1 { color: red }", "SelectorReady [ h1 ]\nBlockReady [color: red ]\n"},
