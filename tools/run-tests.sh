@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in the three configurations: native GCC, Clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLL (MinGW-w64) under Wine.
+# Builds and runs the whole test suite in four configurations: native GCC, Clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows DLL (MinGW-w64) under Wine, and Clang with ThreadSanitizer.
 # Also builds the benchmarks (optimised). Ends with one line "N passed, N failed", counting GoogleTest cases,
 # the other CTest checks and the benchmark build.
 set -uo pipefail
@@ -47,7 +47,14 @@ count_results() {
   done < <(ctest_outcomes "$dir/ctest-results.xml")
 }
 
-for preset in gcc clang-asan mingw; do
+# Clang 14's ThreadSanitizer cannot place its shadow memory when the kernel randomises mappings over more
+# than the default 28 bits; its tests then run with address-space randomisation off.
+tsan_runner=()
+if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+  tsan_runner=(setarch "$(uname -m)" -R)
+fi
+
+for preset in gcc clang-asan mingw clang-tsan; do
   dir=build/$preset
   echo "=== $preset"
   if ! { cmake --preset "$preset" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; false; }; } ||
@@ -61,7 +68,9 @@ for preset in gcc clang-asan mingw; do
     WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all "$(command -v /usr/lib/wine/wine64 || command -v wine64)" \
       wineboot -i >/dev/null 2>&1
   fi
-  ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$dir/ctest-results.xml" | grep -Ev '^ +Start '
+  runner=()
+  [ "$preset" = clang-tsan ] && runner=("${tsan_runner[@]}")
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$dir/ctest-results.xml" | grep -Ev '^ +Start '
   if [ -f "$dir/ctest-results.xml" ]; then
     count_results "$dir"
   else
