@@ -5,6 +5,7 @@
 set -euo pipefail
 
 native=(cmake ninja-build g++ googletest)
+# libclang-rt-14-dev holds Clang's sanitizer runtimes (address, undefined, thread) and libFuzzer.
 full=("${native[@]}" clang libclang-rt-14-dev libbenchmark-dev g++-mingw-w64-x86-64 wine64 gperf)
 if [ "${1:-}" = native ]; then packages=("${native[@]}"); else packages=("${full[@]}"); fi
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in the three configurations: native GCC, Clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows DLL (MinGW-w64) under Wine.
-# Also builds the benchmarks (optimised). Ends with one line "N passed, N failed", counting GoogleTest cases,
-# the other CTest checks and the benchmark build.
+# Builds and runs the whole test suite in four configurations: native GCC, Clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows DLL (MinGW-w64) under Wine, and Clang with ThreadSanitizer.
+# Also builds the benchmarks (optimised), and runs each libFuzzer target for a bounded time from the seeds
+# (CSSFILTER_FUZZ_SECONDS each, default 60, both at once). Ends with one line "N passed, N failed", counting
+# GoogleTest cases, the other CTest checks, the benchmark build and each fuzz run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh || exit 1
@@ -47,7 +48,51 @@ count_results() {
   done < <(ctest_outcomes "$dir/ctest-results.xml")
 }
 
-for preset in gcc clang-asan mingw; do
+# Runs one libFuzzer target for a bounded time, from a scratch corpus in the build tree (where it keeps the
+# inputs it finds), the given seed folders and the crashes already saved; it logs to build/fuzz/NAME.log and
+# leaves an input that fails in build/fuzz/findings/NAME/.
+fuzz_run() {
+  local name=$1 max_len=$2
+  shift 2
+  local corpus=build/fuzz/corpus/$name findings=build/fuzz/findings/$name
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
+  UBSAN_OPTIONS=print_stacktrace=1 "build/fuzz/bin/${name}_fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" "$@" "fuzz/crashes/$name" >"build/fuzz/$name.log" 2>&1
+}
+
+# Counts one fuzz run. A failing input joins the crashes that every configuration replays, and its bytes are
+# printed, so that it can be committed from the log alone.
+fuzz_report() {
+  local name=$1 status=$2 finding file
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz $name: passed, $(grep -m1 '^Done' "build/fuzz/$name.log")"
+    passed=$((passed + 1))
+    return
+  fi
+  failed=$((failed + 1))
+  echo "fuzz $name: FAILED (exit $status); the end of build/fuzz/$name.log:"
+  tail -n 60 "build/fuzz/$name.log"
+  for finding in "build/fuzz/findings/$name"/*; do
+    [ -f "$finding" ] || continue
+    file=fuzz/crashes/$name/$(basename "$finding")
+    cp "$finding" "$file"
+    echo "fuzz $name: the input ($(stat -c %s "$finding") bytes) is now $file; to commit it, recreate it with:"
+    echo "base64 -d >$file <<'EOF'"
+    base64 "$finding"
+    echo "EOF"
+  done
+}
+
+# Clang 14's ThreadSanitizer cannot place its shadow memory when the kernel randomises mappings over more
+# than the default 28 bits; its tests then run with address-space randomisation off.
+tsan_runner=()
+if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+  tsan_runner=(setarch "$(uname -m)" -R)
+fi
+
+for preset in gcc clang-asan mingw clang-tsan; do
   dir=build/$preset
   echo "=== $preset"
   if ! { cmake --preset "$preset" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; false; }; } ||
@@ -61,7 +106,9 @@ for preset in gcc clang-asan mingw; do
     WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all "$(command -v /usr/lib/wine/wine64 || command -v wine64)" \
       wineboot -i >/dev/null 2>&1
   fi
-  ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$dir/ctest-results.xml" | grep -Ev '^ +Start '
+  runner=()
+  [ "$preset" = clang-tsan ] && runner=("${tsan_runner[@]}")
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$dir/ctest-results.xml" | grep -Ev '^ +Start '
   if [ -f "$dir/ctest-results.xml" ]; then
     count_results "$dir"
   else
@@ -75,6 +122,26 @@ if cmake --preset release >build/release.configure.log 2>&1 && cmake --build --p
   passed=$((passed + 1))
 else
   cat build/release.configure.log build/release.build.log | tail -40
+  failed=$((failed + 1))
+fi
+
+# The fuzz targets, after their replays above: both at once, each for the same bounded time.
+fuzz_seconds=${CSSFILTER_FUZZ_SECONDS:-60}
+echo "=== fuzz (each target for $fuzz_seconds s)"
+if cmake --preset fuzz >build/fuzz.configure.log 2>&1 && cmake --build --preset fuzz -j "$jobs" >build/fuzz.build.log 2>&1; then
+  import_seeds=(tests/data/import)
+  [ -d ../shared/corpus ] && import_seeds+=(../shared/corpus)
+  # Style sheets are cut to 4 KiB, so the import runs often enough to explore; style data keeps 20000 bytes.
+  fuzz_run import 4096 "${import_seeds[@]}" &
+  import_pid=$!
+  fuzz_run export 20000 tests/data/export &
+  export_pid=$!
+  wait "$import_pid"
+  fuzz_report import $?
+  wait "$export_pid"
+  fuzz_report export $?
+else
+  cat build/fuzz.configure.log build/fuzz.build.log | tail -40
   failed=$((failed + 1))
 fi
 
