@@ -6,7 +6,7 @@
 #include "export/export_context.h"
 #include "export/inherited_strip.h"
 #include "format/style_record.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

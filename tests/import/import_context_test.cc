@@ -14,8 +14,8 @@
 
 #include "dump/record_block_dump.h"
 #include "format/style_items.h"
-#include "import/filter_status.h"
-#include "import/guarded_entry.h"
+#include "frame/filter_status.h"
+#include "frame/guarded_entry.h"
 #include "import/import_context.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
