@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/export_context.h"
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 #include "platform/platform.h"
 #include "support/style_data_builder.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 #include "import/import_context.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "export/file_wrappers.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

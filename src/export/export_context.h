@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export/style_data.h"
+#include "format/style_data.h"
 #include "platform/platform.h"
 #include "stylesheet/stylesheet.h"
 #include "vocabulary/byte_view.h"

@@ -5,8 +5,8 @@
 
 #include "export/export_context.h"
 #include "export/inherited_strip.h"
-#include "import/filter_status.h"
-#include "import/style_record.h"
+#include "format/style_record.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "import/style_record.h"
+#include "format/style_record.h"
 #include "vocabulary/byte_view.h"
 
 namespace cssfilter {

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "export/export_context.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"
 #include "vocabulary/lengths.h"

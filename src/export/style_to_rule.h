@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/style_record.h"
+#include "format/style_record.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"

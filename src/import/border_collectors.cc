@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"

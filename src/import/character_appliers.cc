@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
 #include "import/value_readers.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"

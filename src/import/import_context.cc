@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

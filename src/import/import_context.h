@@ -14,8 +14,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "import/style_items.h"
-#include "import/style_record.h"
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "platform/platform.h"
 #include "stylesheet/declaration.h"
 #include "stylesheet/declaration_map.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 #include "import/import_context.h"
 #include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"

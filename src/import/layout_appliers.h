@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "import/style_items.h"
+#include "format/style_items.h"
 
 namespace cssfilter {
 

@@ -1,7 +1,8 @@
 // Bounds-checked little-endian access to packed binary layouts (records, items, blocks, style data).
 //
-// A layout is described once as a list of `Field`s (type and byte offset); code reads and writes it through
-// these views, never by casting a pointer to a struct, so no access can reach past the span it was given.
+// A layout is described once as a list of `Field`s (type and byte offset), `ByteRange`s and `FieldArray`s;
+// code reads and writes it through these views, never by casting a pointer to a struct, so no access can
+// reach past the span it was given.
 #pragma once
 
 #include <concepts>
@@ -18,6 +19,29 @@ struct Field {
     static constexpr std::size_t offset = Offset;
     static constexpr std::size_t width = sizeof(T);
     static constexpr std::size_t end = Offset + sizeof(T);
+};
+
+// A run of bytes inside a packed layout (texts, reserved gaps), described like a `Field`.
+template <std::size_t Offset, std::size_t Width>
+struct ByteRange {
+    static constexpr std::size_t offset = Offset;
+    static constexpr std::size_t width = Width;
+    static constexpr std::size_t end = Offset + Width;
+};
+
+// Count fields of one type back to back (per-side values), with the offset of each slot.
+template <std::integral T, std::size_t Offset, std::size_t Count>
+struct FieldArray {
+    using Type = T;
+    static constexpr std::size_t offset = Offset;
+    static constexpr std::size_t count = Count;
+    static constexpr std::size_t width = sizeof(T) * Count;
+    static constexpr std::size_t end = Offset + width;
+
+    template <std::size_t Index>
+    requires(Index < Count) using At = Field<T, Offset + Index * sizeof(T)>;
+
+    static constexpr std::size_t OffsetOf(std::size_t index) { return Offset + index * sizeof(T); }
 };
 
 // A read-only view of `size` bytes. Offsets and widths are checked in 64-bit arithmetic, so no sum of 32-bit

@@ -6,7 +6,7 @@
 
 #include "export/export_context.h"
 #include "export/export_harness.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 #include "support/style_data_builder.h"
 
 #if !defined(_WIN32)

@@ -7,7 +7,7 @@
 
 #include "cssfilter/cssfilter.h"
 #include "export/export_context.h"
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 #include "platform/platform.h"
 
 namespace cssfilter::test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export/export_context.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/property_table.h"
 

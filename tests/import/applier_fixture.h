@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
 #include "stylesheet/declaration.h"
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"

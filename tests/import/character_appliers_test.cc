@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "format/style_record.h"
 #include "import/applier_fixture.h"
 #include "import/import_context.h"
-#include "import/style_record.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"

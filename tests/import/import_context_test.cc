@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "dump/record_block_dump.h"
-#include "import/filter_status.h"
-#include "import/guarded_entry.h"
+#include "format/style_items.h"
+#include "frame/filter_status.h"
+#include "frame/guarded_entry.h"
 #include "import/import_context.h"
-#include "import/style_items.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"

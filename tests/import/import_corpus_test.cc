@@ -15,8 +15,8 @@
 
 #include "cssfilter/cssfilter.h"
 #include "dump/record_block_dump.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
 

@@ -8,7 +8,7 @@
 
 #include "cssfilter/cssfilter.h"
 #include "dump/record_block_dump.h"
-#include "import/style_items.h"
+#include "format/style_items.h"
 #include "platform/platform.h"
 
 #if !defined(_WIN32)

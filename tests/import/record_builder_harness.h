@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "dump/record_block_dump.h"
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
 #include "stylesheet/declaration.h"
 #include "stylesheet/parser.h"
 #include "stylesheet/ruleset.h"

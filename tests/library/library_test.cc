@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cssfilter/cssfilter.h"
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 extern "C" size_t CssfilterHeaderFilterInfoSizeInC(void);
 extern "C" size_t CssfilterHeaderFormatCodeOffsetInC(void);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "import/style_items.h"
+#include "format/style_items.h"
 #include "support/style_data_builder.h"
 
 namespace cssfilter::test {

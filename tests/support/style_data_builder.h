@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dump/style_record_dump.h"
-#include "export/style_data.h"
-#include "import/style_record.h"
+#include "format/style_data.h"
+#include "format/style_record.h"
 #include "vocabulary/byte_view.h"
 
 namespace cssfilter::test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dump/style_record_dump.h"
-#include "import/style_items.h"
-#include "import/style_record.h"
+#include "format/style_items.h"
+#include "format/style_record.h"
 
 namespace cssfilter::dump {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/style_record.h"
+#include "format/style_record.h"
 #include "vocabulary/byte_view.h"
 
 namespace cssfilter::dump {

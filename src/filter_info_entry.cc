@@ -1,11 +1,9 @@
-#include "import/filter_info.h"
-
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "cssfilter/cssfilter.h"
+#include "frame/filter_info.h"
 
 namespace cssfilter::filter_info {
 
@@ -18,20 +16,6 @@ static_assert(offsetof(FilterInfo, Reserved2) == Reserved2::offset);
 static_assert(offsetof(FilterInfo, FormatCode) == FormatCode::offset);
 static_assert(offsetof(FilterInfo, Reserved3) == Reserved3Offset);
 
-namespace {
-
-std::array<unsigned char, LayoutSize> BuildFilterInfo(std::uint32_t filled) {
-    std::array<unsigned char, LayoutSize> bytes{};
-    const ByteView view(bytes.data(), bytes.size());
-    view.Set<Size>(filled);
-    view.Set<MinVersion>(MinStyleDataVersion);
-    view.Set<MaxVersion>(MaxStyleDataVersion);
-    view.Set<Flags>(FilterFlags);
-    view.Set<FormatCode>(FilterFormatCode);
-    return bytes;
-}
-
-}  // namespace
 }  // namespace cssfilter::filter_info
 
 extern "C" void GetFilterInfo(FilterInfo* info) {

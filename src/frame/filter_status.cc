@@ -1,4 +1,4 @@
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

@@ -1,6 +1,6 @@
 #include "cssfilter/cssfilter.h"
 #include "export/export_context.h"
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 
 extern "C" uint16_t QL_Export(void* styleData, void* outputFile, void** outputBlock, void* reserved4,
                               uint32_t* bytesWritten) {

@@ -8,29 +8,13 @@
 #pragma once
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
-#include "import/style_record.h"
+#include "format/style_record.h"
 #include "vocabulary/byte_view.h"
 
 namespace cssfilter {
-
-// Count fields of one type back to back (per-side values), with the offset of each slot.
-template <std::integral T, std::size_t Offset, std::size_t Count>
-struct FieldArray {
-    using Type = T;
-    static constexpr std::size_t offset = Offset;
-    static constexpr std::size_t count = Count;
-    static constexpr std::size_t width = sizeof(T) * Count;
-    static constexpr std::size_t end = Offset + width;
-
-    template <std::size_t Index>
-    requires(Index < Count) using At = Field<T, Offset + Index * sizeof(T)>;
-
-    static constexpr std::size_t OffsetOf(std::size_t index) { return Offset + index * sizeof(T); }
-};
 
 struct StyleItem {
     using ItemSize = Field<std::uint32_t, 0>;

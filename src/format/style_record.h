@@ -17,14 +17,6 @@
 
 namespace cssfilter {
 
-// A run of bytes inside a packed layout (texts, reserved gaps), described like a `Field`.
-template <std::size_t Offset, std::size_t Width>
-struct ByteRange {
-    static constexpr std::size_t offset = Offset;
-    static constexpr std::size_t width = Width;
-    static constexpr std::size_t end = Offset + Width;
-};
-
 struct StyleRecord {
     using RecordSize = Field<std::uint32_t, 0x00>;
     using Kind = Field<std::uint16_t, 0x04>;

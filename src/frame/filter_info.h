@@ -1,6 +1,7 @@
 // The packed layout of the filter description that GetFilterInfo hands to the host.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,5 +23,8 @@ inline constexpr std::uint32_t MinStyleDataVersion = 900;
 inline constexpr std::uint32_t MaxStyleDataVersion = 1800;
 inline constexpr std::uint32_t FilterFlags = 1;
 inline constexpr std::uint16_t FilterFormatCode = 47;
+
+// The description's bytes, with `filled` (at most LayoutSize) as the size the host is told was written.
+std::array<unsigned char, LayoutSize> BuildFilterInfo(std::uint32_t filled);
 
 }  // namespace cssfilter::filter_info

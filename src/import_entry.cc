@@ -1,5 +1,5 @@
 #include "cssfilter/cssfilter.h"
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 #include "import/import_context.h"
 
 extern "C" uint16_t QL_Import(void* reserved1, void* reserved2, const void* cssText, void** resultBlock,

@@ -1,4 +1,4 @@
-#include "import/style_record.h"
+#include "format/style_record.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "import/filter_status.h"
+#include "frame/filter_status.h"
 
 namespace cssfilter {
 

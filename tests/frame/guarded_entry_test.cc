@@ -1,4 +1,4 @@
-#include "import/guarded_entry.h"
+#include "frame/guarded_entry.h"
 
 #include <cstdint>
 #include <new>
