@@ -58,15 +58,18 @@ HGLOBAL MakeBlock(const std::vector<unsigned char>& bytes) {
     if (block == nullptr) {
         return nullptr;
     }
-    void* data = GlobalLock(block);
+    // KERNEL32 cannot lock a movable block of no bytes, so an empty one is handed over as it is.
     if (!bytes.empty()) {
-        std::memcpy(data, bytes.data(), bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
     }
-    GlobalUnlock(block);
     return block;
 }
 
 std::vector<unsigned char> BlockBytes(HGLOBAL block) {
+    if (GlobalSize(block) == 0) {
+        return {};
+    }
     const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
     std::vector<unsigned char> bytes(data, data + GlobalSize(block));
     GlobalUnlock(block);

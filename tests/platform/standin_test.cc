@@ -93,16 +93,38 @@ TEST_F(StandinTest, LocksAreCountedAndALockedBlockIsNotMoved) {
     GlobalFree(block);
 }
 
-TEST_F(StandinTest, EmptyBlockCanBeLockedAndUnknownHandlesAreRefused) {
+TEST_F(StandinTest, EmptyBlockCannotBeLockedAndUnknownHandlesAreRefused) {
     HGLOBAL block = GlobalAlloc(Movable, 0);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(GlobalSize(block), 0u);
-    EXPECT_NE(GlobalLock(block), nullptr);
-    GlobalUnlock(block);
+    EXPECT_EQ(GlobalLock(block), nullptr) << "KERNEL32 gives a zero-size movable block no address";
+    EXPECT_EQ(PlatformLockCount(block), 0u);
+    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+    EXPECT_EQ(GlobalUnlock(block), 0);
     EXPECT_EQ(GlobalFree(block), nullptr);
     EXPECT_EQ(GlobalFree(block), block) << "a second free fails";
     EXPECT_EQ(GlobalLock(nullptr), nullptr);
     EXPECT_EQ(GlobalSize(nullptr), 0u);
+}
+
+TEST_F(StandinTest, BlockResizedToNothingCannotBeLockedUntilItGrowsAgain) {
+    HGLOBAL block = GlobalAlloc(Movable, 4);
+    std::memcpy(GlobalLock(block), "abcd", 4);
+    GlobalUnlock(block);
+
+    HGLOBAL emptied = GlobalReAlloc(block, 0, Movable);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_EQ(GlobalSize(emptied), 0u);
+    EXPECT_EQ(GlobalLock(emptied), nullptr);
+    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+
+    HGLOBAL regrown = GlobalReAlloc(emptied, 4, Movable);
+    ASSERT_NE(regrown, nullptr);
+    const auto* data = static_cast<const char*>(GlobalLock(regrown));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, 4), std::string(4, '\0')) << "the emptied bytes do not come back";
+    GlobalUnlock(regrown);
+    GlobalFree(regrown);
 }
 
 TEST_F(StandinTest, NthCallOfTheChosenKindsFails) {

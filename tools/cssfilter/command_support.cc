@@ -1,8 +1,8 @@
 #include "command_support.h"
 
+#include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include "cssfilter/cssfilter.h"
 
@@ -46,12 +46,19 @@ int ReportStatus(const char* command, std::uint16_t status) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    bytes.clear();
+    // C streams report a failed read through ferror; a file stream would throw from deep inside its buffer
+    // when a read fails after the open, as it does for a directory on Linux.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::array<char, 65536> chunk;
+    size_t count = 0;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), file.get())) != 0) {
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + count);
+    }
+    return std::ferror(file.get()) == 0;
 }
 
 void SetBinaryStdout() {

@@ -16,20 +16,20 @@ namespace cssfilter::host {
 
 namespace {
 
-// A movable block holding a copy of `bytes`, as a host hands its style data; null when it cannot be had.
+// A movable block holding a copy of `bytes`, as a host hands its style data; null when it cannot be had. An
+// empty file gives an empty block, which no platform lets us lock: it goes to the filter as it is, so that
+// the filter's own status answers for it.
 HGLOBAL BlockOf(const std::vector<char>& bytes) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    if (block == nullptr) {
-        return nullptr;
+    if (block == nullptr || bytes.empty()) {
+        return block;
     }
     void* data = GlobalLock(block);
     if (data == nullptr) {
         GlobalFree(block);
         return nullptr;
     }
-    if (!bytes.empty()) {
-        std::memcpy(data, bytes.data(), bytes.size());
-    }
+    std::memcpy(data, bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
 }

@@ -2,6 +2,7 @@
 // word-processing host does and drives its entry points.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,7 @@ int RunInfo(const cssfilter::host::FilterLibrary& library) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(std::vector<std::string> args) {
     std::string libraryPath;
     if (args.size() >= 2 && args[0] == "--library") {
         libraryPath = args[1];
@@ -69,4 +67,17 @@ int main(int argc, char** argv) {
         return cssfilter::host::RunExport(library, std::vector<std::string>(args.begin() + 1, args.end()));
     }
     return RunInfo(library);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever goes wrong, the program answers with a message and an exit status; it never aborts.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        return Fail(std::string("unexpected failure: ") + error.what());
+    } catch (...) {
+        return Fail("unexpected failure");
+    }
 }

@@ -9,18 +9,14 @@
 namespace {
 
 // The bytes live in a vector, so that a block grown step by step is moved, not copied, most of the time, as a
-// real heap grows a block in place when there is room behind it. Storage never shrinks below one byte, so an
-// empty block still has an address to lock.
+// real heap grows a block in place when there is room behind it.
 struct Block {
     std::vector<unsigned char> bytes;
     unsigned locks = 0;
 };
 
 Block NewBlock(SIZE_T size) {
-    Block block;
-    block.bytes.reserve(std::max<SIZE_T>(size, 1));
-    block.bytes.resize(size);
-    return block;
+    return Block{std::vector<unsigned char>(size), 0};
 }
 
 // The block table is process-wide, as KERNEL32's heap is, and guarded for callers on several threads.
@@ -102,7 +98,8 @@ LPVOID GlobalLock(HGLOBAL handle) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     Block* block = heap.Find(handle);
-    if (block == nullptr) {
+    // KERNEL32 gives a movable block of no bytes no address to lock, and takes no lock on it.
+    if (block == nullptr || block->bytes.empty()) {
         return nullptr;
     }
     ++block->locks;

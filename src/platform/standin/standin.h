@@ -8,6 +8,8 @@
 //   resize or a lock is a failure.
 // - GlobalLock counts locks and gives the data address; GlobalUnlock returns non-zero while locks remain.
 //   GlobalFree returns null on success and the handle on failure. GlobalSize reports the block's size.
+// - A block of 0 bytes cannot be locked: GlobalLock returns null and counts no lock, as KERNEL32 does for a
+//   zero-size movable block.
 // - A file handle is a file descriptor converted to a pointer-sized integer; INVALID_HANDLE_VALUE is the
 //   all-ones handle. SetEndOfFile truncates at the descriptor's current offset; WriteFile writes at that
 //   offset and reports the bytes written.
