@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dump/record_block_dump.h"
@@ -18,6 +19,7 @@
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
 #include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -66,10 +68,8 @@ struct Import {
 
 Bytes HandOver(Import& import) {
     import.context.HandOverBlock();
-    Bytes bytes = CopyGlobalBlock(import.handed);
-    GlobalFree(import.handed);
-    import.handed = nullptr;
-    return bytes;
+    const GlobalBlock handed(std::exchange(import.handed, nullptr));
+    return CopyGlobalBlock(handed.Handle());
 }
 
 // The names of the records of `records`, walked by RecordSize.
@@ -433,11 +433,11 @@ TEST(ImportBlock, TheHandleIsStoredUnlockedAndTheContextLetsGo) {
     import.context.HandOverBlock();
     ASSERT_NE(import.handed, nullptr);
     EXPECT_FALSE(import.context.block);
+    const GlobalBlock handed(import.handed);
 #if !defined(_WIN32)
-    EXPECT_EQ(PlatformLockCount(import.handed), 0u);
+    EXPECT_EQ(PlatformLockCount(handed.Handle()), 0u);
 #endif
-    EXPECT_EQ(GlobalSize(import.handed), 12u + 274 + 6);
-    GlobalFree(import.handed);
+    EXPECT_EQ(handed.Size(), 12u + 274 + 6);
 }
 
 TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
@@ -524,8 +524,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
     const char* text = "h1 { }";
     HGLOBAL reference = nullptr;
     ASSERT_EQ(RunGuarded<ManyRecordsImport>(text, &reference), 0u);
-    const Bytes expected = CopyGlobalBlock(reference);
-    GlobalFree(reference);
+    const GlobalBlock referenceBlock(reference);
+    const Bytes expected = CopyGlobalBlock(referenceBlock.Handle());
     PlatformResetFaults();
 
     unsigned long n = 1;
@@ -537,8 +537,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
         const std::uint16_t status = RunGuarded<ManyRecordsImport>(text, &handed);
         PlatformResetFaults();
         if (status == 0) {
-            EXPECT_EQ(CopyGlobalBlock(handed), expected);
-            GlobalFree(handed);
+            const GlobalBlock owned(handed);
+            EXPECT_EQ(CopyGlobalBlock(owned.Handle()), expected);
             break;
         }
         EXPECT_EQ(status, StatusOf(FilterStatus::NoMemory)) << "call " << n;

@@ -12,6 +12,7 @@
 
 #include "platform/block_lock.h"
 #include "platform/global_block.h"
+#include "support/lock_count.h"
 
 #if !defined(_WIN32)
 #include "platform/standin/fault_injection.h"
@@ -29,14 +30,6 @@ bool IsLive(HGLOBAL handle) {
     return GlobalFlags(handle) != GMEM_INVALID_HANDLE;
 #else
     return GlobalSize(handle) != 0;
-#endif
-}
-
-unsigned LockCount(HGLOBAL handle) {
-#if defined(_WIN32)
-    return GlobalFlags(handle) & GMEM_LOCKCOUNT;
-#else
-    return PlatformLockCount(handle);
 #endif
 }
 
