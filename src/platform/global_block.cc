@@ -7,6 +7,13 @@
 
 namespace cssfilter {
 
+namespace {
+
+// The only kind of block the filter and its hosts make: movable, its bytes and every growth zero-filled.
+constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+}  // namespace
+
 GlobalBlock::GlobalBlock(GlobalBlock&& other) noexcept : handle_(other.Release()) {}
 
 GlobalBlock& GlobalBlock::operator=(GlobalBlock&& other) noexcept {

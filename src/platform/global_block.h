@@ -7,9 +7,6 @@
 
 namespace cssfilter {
 
-// The only kind of block the filter and its hosts make: movable, its bytes and every growth zero-filled.
-inline constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
-
 class GlobalBlock {
   public:
     GlobalBlock() = default;
