@@ -9,6 +9,7 @@
 
 #include "export/export_context.h"
 #include "frame/guarded_entry.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "support/style_data_builder.h"
 
@@ -27,7 +28,7 @@ namespace cf = cssfilter;
 
 // A table in the shape of a real document's: paragraph styles with layout and fonts and character styles;
 // with `parents`, every fourth style is a child of the one before it, so the strip has work to do.
-HGLOBAL MakeStyleData(int styles, bool parents) {
+cf::GlobalBlock MakeStyleData(int styles, bool parents) {
     StyleDataBuilder builder;
     for (int i = 0; i < styles; ++i) {
         const std::string name = "Style " + std::to_string(i);
@@ -53,10 +54,7 @@ HGLOBAL MakeStyleData(int styles, bool parents) {
         }
     }
     const auto bytes = builder.Build().bytes;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(GlobalLock(block)));
-    GlobalUnlock(block);
-    return block;
+    return cf::CopyToGlobalBlock(cf::ConstByteView(bytes.data(), bytes.size()));
 }
 
 void Report(benchmark::State& state, std::uint32_t bytes) {
@@ -71,7 +69,7 @@ void Report(benchmark::State& state, std::uint32_t bytes) {
 }
 
 void BM_ExportToMemory(benchmark::State& state) {
-    HGLOBAL styleData = MakeStyleData(static_cast<int>(state.range(0)), false);
+    const cf::GlobalBlock styleData = MakeStyleData(static_cast<int>(state.range(0)), false);
     std::uint32_t count = 0;
     unsigned long resizes = 0;
     for (auto _ : state) {
@@ -79,8 +77,9 @@ void BM_ExportToMemory(benchmark::State& state) {
         PlatformResetFaults();
 #endif
         HGLOBAL css = nullptr;
-        const std::uint16_t status =
-            cf::RunGuarded<cf::ExportContext>(styleData, INVALID_HANDLE_VALUE, &css, nullptr, &count);
+        const std::uint16_t status = cf::RunGuarded<cf::ExportContext>(
+            styleData.Handle(), INVALID_HANDLE_VALUE, &css, nullptr, &count);
+        const cf::GlobalBlock handed(css);
 #if !defined(_WIN32)
         resizes = PlatformCallCount(PlatformCallResize);
 #endif
@@ -88,27 +87,26 @@ void BM_ExportToMemory(benchmark::State& state) {
             state.SkipWithError("export failed");
             break;
         }
-        GlobalFree(css);
     }
     Report(state, count);
     // One resize per flush: the text divided by the flush threshold, give or take the last partial buffer.
     state.counters["resizes"] = static_cast<double>(resizes);
     state.counters["bytes_per_resize"] =
         resizes != 0 ? static_cast<double>(count) / static_cast<double>(resizes) : 0;
-    GlobalFree(styleData);
 }
 
 #if !defined(_WIN32)
 // range(1) 1: with parents.
 void BM_ExportToFile(benchmark::State& state) {
-    HGLOBAL styleData = MakeStyleData(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const cf::GlobalBlock styleData = MakeStyleData(static_cast<int>(state.range(0)), state.range(1) != 0);
     char path[] = "/tmp/cssfilter-export-bench-XXXXXX";
     const int fd = mkstemp(path);
     std::uint32_t count = 0;
     for (auto _ : state) {
         lseek(fd, 0, SEEK_SET);
         const std::uint16_t status = cf::RunGuarded<cf::ExportContext>(
-            styleData, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)), nullptr, nullptr, &count);
+            styleData.Handle(), reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)), nullptr, nullptr,
+            &count);
         if (status != 0) {
             state.SkipWithError("export failed");
             break;
@@ -117,7 +115,6 @@ void BM_ExportToFile(benchmark::State& state) {
     Report(state, count);
     close(fd);
     unlink(path);
-    GlobalFree(styleData);
 }
 // Without parents the cost per style stays flat; with them it grows with the table, since each style's
 // parent is found by stepping over the records before it.

@@ -9,6 +9,7 @@
 
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 
 #if !defined(_WIN32)
@@ -48,8 +49,8 @@ void BM_ImportDistinctNames(benchmark::State& state) {
 #if !defined(_WIN32)
         blockChanges = PlatformCallCount(PlatformCallAlloc | PlatformCallResize);
 #endif
-        blockBytes = static_cast<std::uint32_t>(GlobalSize(block));
-        GlobalFree(block);
+        const cf::GlobalBlock handed(block);
+        blockBytes = static_cast<std::uint32_t>(handed.Size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(css.size()));
@@ -73,7 +74,7 @@ void BM_ImportOneNameRepeated(benchmark::State& state) {
             state.SkipWithError("the import failed");
             break;
         }
-        GlobalFree(block);
+        const cf::GlobalBlock handed(block);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));

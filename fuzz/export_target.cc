@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "cssfilter/cssfilter.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
+#include "vocabulary/byte_view.h"
 
 namespace {
 
@@ -17,52 +20,36 @@ void Require(bool condition) {
     }
 }
 
-HGLOBAL StyleDataBlock(const std::uint8_t* data, std::size_t size) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    // KERNEL32 cannot lock a movable block of no bytes, so an empty one is handed over as it is.
-    if (size != 0) {
-        void* bytes = GlobalLock(block);
-        Require(bytes != nullptr);
-        std::memcpy(bytes, data, size);
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
-void CheckHandedOverText(HGLOBAL text, std::uint32_t count) {
-    Require(text != nullptr);
-    Require(GlobalSize(text) == SIZE_T{count} + 1);
-    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(text));
-    Require(bytes != nullptr);
-    Require(bytes[count] == 0);
-    GlobalUnlock(text);
-    GlobalFree(text);
+void CheckHandedOverText(HGLOBAL handed, std::uint32_t count) {
+    Require(handed != nullptr);
+    const cssfilter::GlobalBlock text(handed);
+    Require(text.Size() == SIZE_T{count} + 1);
+    const cssfilter::BlockLock lock(text);
+    Require(static_cast<bool>(lock));
+    Require(lock.Bytes().Read<std::uint8_t>(count) == 0);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    HGLOBAL styleData = StyleDataBlock(data, size);
-    if (styleData == nullptr) {
+    // A block of no bytes is handed over as it is, unlocked: KERNEL32 cannot lock it.
+    const cssfilter::GlobalBlock styleData =
+        cssfilter::CopyToGlobalBlock(cssfilter::ConstByteView(data, size));
+    if (!styleData) {
         return 0;
     }
     void* text = nullptr;
     std::uint32_t count = 0xDEADBEEF;
-    const std::uint16_t status = QL_Export(styleData, INVALID_HANDLE_VALUE, &text, nullptr, &count);
+    const std::uint16_t status = QL_Export(styleData.Handle(), INVALID_HANDLE_VALUE, &text, nullptr, &count);
     if (status == FILTER_STATUS_OK) {
         CheckHandedOverText(static_cast<HGLOBAL>(text), count);
     } else {
         Require(text == nullptr && count == 0xDEADBEEF);
     }
-    Require(GlobalSize(styleData) == size);
+    Require(styleData.Size() == size);
     if (size != 0) {
-        const auto* after = static_cast<const std::uint8_t*>(GlobalLock(styleData));
-        Require(after != nullptr && std::memcmp(after, data, size) == 0);
-        GlobalUnlock(styleData);
+        const cssfilter::BlockLock after(styleData);
+        Require(static_cast<bool>(after) && std::memcmp(after.Bytes().data(), data, size) == 0);
     }
-    GlobalFree(styleData);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cssfilter/cssfilter.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "vocabulary/byte_view.h"
 
@@ -22,12 +24,13 @@ void Require(bool condition) {
 
 // The block holds its 12-byte header {total size, 12, record count} and then the records back to back, each
 // as long as its first 32-bit field says.
-void CheckRecordBlock(HGLOBAL block) {
-    Require(block != nullptr);
-    const SIZE_T size = GlobalSize(block);
-    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
-    Require(bytes != nullptr && size >= 12);
-    const cssfilter::ConstByteView view(bytes, size);
+void CheckRecordBlock(HGLOBAL handed) {
+    Require(handed != nullptr);
+    const cssfilter::GlobalBlock block(handed);
+    const cssfilter::BlockLock lock(block);
+    const cssfilter::ConstByteView view = lock.Bytes();
+    const SIZE_T size = view.size();
+    Require(static_cast<bool>(lock) && size >= 12);
     Require(view.Read<std::uint32_t>(0) == size);
     Require(view.Read<std::uint32_t>(4) == 12);
     const std::uint32_t count = view.Read<std::uint32_t>(8);
@@ -39,8 +42,6 @@ void CheckRecordBlock(HGLOBAL block) {
         offset += recordSize;
     }
     Require(offset == size);
-    GlobalUnlock(block);
-    GlobalFree(block);
 }
 
 }  // namespace

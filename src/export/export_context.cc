@@ -10,8 +10,6 @@ namespace cssfilter {
 
 namespace {
 
-constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
-
 // The count goes back to the host as 32 bits, and the memory block needs one byte more than the text.
 constexpr std::uint64_t MaxOutputBytes = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -30,29 +28,19 @@ ExportContext::ExportContext(HGLOBAL styleDataHandle, HANDLE outputFileHandle, H
       reserved4(reserved),
       bytesWritten(bytesWrittenPlace) {}
 
-ExportContext::~ExportContext() {
-    if (source != nullptr) {
-        GlobalUnlock(styleData);
-    }
-    if (block != nullptr) {
-        if (blockData != nullptr) {
-            GlobalUnlock(block);
-        }
-        GlobalFree(block);
-    }
-}
-
 void ExportContext::Open() {
     if (styleData == nullptr) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
-    source = static_cast<const unsigned char*>(GlobalLock(styleData));
-    if (source == nullptr) {
+    const BlockLock& lock = sourceLock.emplace(styleData);
+    if (!lock) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
     // Only what the platform reports for the handle is ever read; a block too small for its header is
     // malformed.
-    sourceSize = GlobalSize(styleData);
+    const ConstByteView bytes = lock.Bytes();
+    source = bytes.data();
+    sourceSize = bytes.size();
     if (sourceSize < header.size()) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
@@ -83,8 +71,8 @@ void ExportContext::PrepareOutput() {
     if (outputBlock == nullptr) {
         ThrowStatus(FilterStatus::OutputError);
     }
-    block = GlobalAlloc(MovableZeroed, 1);
-    if (block == nullptr) {
+    block = GlobalBlock::Allocate(1);
+    if (!block) {
         ThrowStatus(FilterStatus::NoMemory);
     }
 }
@@ -120,18 +108,14 @@ void ExportContext::AppendToBlock(const char* data, std::uint32_t count) {
     // The growth is zero-filled, so the byte behind the text stays zero. A failed resize leaves the old block
     // with the context, which frees it.
     const SIZE_T size = SIZE_T{totalBytes} + count + 1;
-    HGLOBAL grown = GlobalReAlloc(block, size, MovableZeroed);
-    if (grown == nullptr) {
+    if (!block.Resize(size)) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    block = grown;
-    blockData = static_cast<unsigned char*>(GlobalLock(block));
-    if (blockData == nullptr) {
+    const BlockLock lock(block);
+    if (!lock) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    std::memcpy(blockData + totalBytes, data, count);
-    GlobalUnlock(block);
-    blockData = nullptr;
+    std::memcpy(lock.Bytes().Sub(totalBytes, count).data(), data, count);
 }
 
 }  // namespace cssfilter

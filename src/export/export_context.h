@@ -6,9 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "format/style_data.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "stylesheet/stylesheet.h"
 #include "vocabulary/byte_view.h"
@@ -28,8 +31,6 @@ class ExportContext {
                   std::uint32_t* bytesWritten);
     ExportContext(const ExportContext&) = delete;
     ExportContext& operator=(const ExportContext&) = delete;
-    // Unlocks the style data and frees an output block that was not handed to the host.
-    ~ExportContext();
 
     // The whole export: open, convert, flush, then store the block handle and the byte count for the host.
     void Run();
@@ -60,7 +61,7 @@ class ExportContext {
     std::uint32_t TotalBytes() const { return totalBytes; }
     std::uint32_t BufferedBytes() const { return bufferedBytes; }
     std::string_view BufferedText() const { return std::string_view(buffer.data(), bufferedBytes); }
-    HGLOBAL OwnedBlock() const { return block; }
+    HGLOBAL OwnedBlock() const { return block.Handle(); }
     bool MemoryMode() const { return outputFile == INVALID_HANDLE_VALUE; }
     Stylesheet& Sheet() { return sheet; }
 
@@ -77,11 +78,13 @@ class ExportContext {
     [[maybe_unused]] void* reserved4;  // never read
     std::uint32_t* bytesWritten;
     std::array<unsigned char, StyleDataHeader::Size> header{};
-    // The locked style data and the size the platform reports for it; every read stays inside.
+    // The style data, locked from Open on for as long as the context lives, and its bytes: as many as the
+    // platform reports for it; every read stays inside.
+    std::optional<BlockLock> sourceLock;
     const unsigned char* source = nullptr;
     std::size_t sourceSize = 0;
-    HGLOBAL block = nullptr;
-    unsigned char* blockData = nullptr;
+    // The output block in memory mode until it is handed to the host; freed with the context otherwise.
+    GlobalBlock block;
     std::uint32_t totalBytes = 0;
     std::uint32_t bufferedBytes = 0;
     CssTextBuffer buffer;

@@ -126,8 +126,7 @@ void ExportContext::Run() {
     ConvertStyles();
     Flush();
     if (MemoryMode()) {
-        *outputBlock = block;
-        block = nullptr;
+        *outputBlock = block.Release();
     }
     *bytesWritten = totalBytes;
 }

@@ -7,12 +7,11 @@
 #include <utility>
 
 #include "frame/filter_status.h"
+#include "platform/block_lock.h"
 
 namespace cssfilter {
 
 namespace {
-
-constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // The record name's bytes as they are stored: little-endian units, then the zero unit.
 std::u16string::size_type NameUnits(std::uint32_t nameBytes) {
@@ -85,6 +84,16 @@ void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& name
     }
 }
 
+// Makes the first block or resizes the one there is. A failed resize leaves the old block valid and owned
+// here, so the context still frees it.
+bool AllocateOrResize(GlobalBlock& block, SIZE_T size) {
+    if (block) {
+        return block.Resize(size);
+    }
+    block = GlobalBlock::Allocate(size);
+    return static_cast<bool>(block);
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -96,22 +105,6 @@ ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char*
       reserved5(reservedArg5),
       reserved6(reservedArg6) {}
 
-ImportContext::~ImportContext() {
-    // A block still owned here was never handed to the host: it is the partial result of a failed import.
-    if (block != nullptr) {
-        if (blockData != nullptr) {
-            GlobalUnlock(block);
-        }
-        GlobalFree(block);
-    }
-    std::string().swap(utf8Copy);
-    buffer.reset();
-    declarations.reset();
-    std::string().swap(name);
-    std::u16string().swap(nameW);
-    // The sheet goes last, with the members.
-}
-
 bool ImportContext::HasRecordNamed() {
     if (header.styleCount == 0) {
         return false;
@@ -121,19 +114,16 @@ bool ImportContext::HasRecordNamed() {
     if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
         return true;
     }
-    if (remaining == 0 || block == nullptr) {
+    if (remaining == 0 || !block) {
         return false;
     }
     // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
     // just the same; the answer comes from the names noted as records moved into it.
-    blockData = static_cast<unsigned char*>(GlobalLock(block));
-    if (blockData == nullptr) {
+    const BlockLock lock(block);
+    if (!lock) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    const bool found = blockNames.contains(StoredName(nameW, nameBytes));
-    GlobalUnlock(block);
-    blockData = nullptr;
-    return found;
+    return blockNames.contains(StoredName(nameW, nameBytes));
 }
 
 void ImportContext::BeginRecord() {
@@ -194,22 +184,18 @@ void ImportContext::Flush(bool final) {
     if (size > std::numeric_limits<std::uint32_t>::max()) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    // A failed resize leaves the old block valid and owned here, so the context still frees it.
-    HGLOBAL resized = block == nullptr ? GlobalAlloc(MovableZeroed, static_cast<SIZE_T>(size))
-                                       : GlobalReAlloc(block, static_cast<SIZE_T>(size), MovableZeroed);
-    if (resized == nullptr) {
+    if (!AllocateOrResize(block, static_cast<SIZE_T>(size))) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    block = resized;
-    blockData = static_cast<unsigned char*>(GlobalLock(block));
-    if (blockData == nullptr) {
-        ThrowStatus(FilterStatus::NoMemory);
+    {
+        const BlockLock lock(block);
+        if (!lock) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        std::memcpy(lock.Bytes().Sub(header.totalSize, moved).data(), buffer.get(), moved);
+        header.totalSize = static_cast<std::uint32_t>(size);
+        AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
     }
-    std::memcpy(blockData + header.totalSize, buffer.get(), moved);
-    header.totalSize = static_cast<std::uint32_t>(size);
-    AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
-    GlobalUnlock(block);
-    blockData = nullptr;
 
     if (moved != bufferUsed) {
         std::memmove(buffer.get(), buffer.get() + moved, openRecordBytes);

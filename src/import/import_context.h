@@ -16,6 +16,7 @@
 
 #include "format/style_items.h"
 #include "format/style_record.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "stylesheet/declaration.h"
 #include "stylesheet/declaration_map.h"
@@ -49,8 +50,6 @@ class ImportContext {
                   void* reserved5, void* reserved6);
     ImportContext(const ImportContext&) = delete;
     ImportContext& operator=(const ImportContext&) = delete;
-    // Frees a block that was not handed to the host (unlocking it first), then the working memory.
-    ~ImportContext();
 
     // The whole import: prepare, parse, make the records, complete the block and store its handle.
     void Run();
@@ -100,9 +99,9 @@ class ImportContext {
     [[maybe_unused]] void* reserved2;
     [[maybe_unused]] void* reserved5;
     [[maybe_unused]] void* reserved6;
-    // The block built so far (none until the first flush) and its address while it is locked.
-    HGLOBAL block = nullptr;
-    unsigned char* blockData = nullptr;
+    // The block built so far (none until the first flush); one not handed to the host is the partial result
+    // of a failed import, freed with the context.
+    GlobalBlock block;
     ImportBlockHeader header;
     // The current values of the open record's fixed part; its copy in the buffer is a placeholder until the
     // record is finished.

@@ -5,14 +5,13 @@
 
 #include "frame/filter_status.h"
 #include "import/import_context.h"
+#include "platform/block_lock.h"
 #include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"
 
 namespace cssfilter {
 
 namespace {
-
-constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // The byte-order marks of UTF-16 input, read as one little-endian unit from the text's first two bytes.
 constexpr std::uint16_t LittleEndianMark = 0xFEFF;  // bytes FF FE
@@ -34,6 +33,18 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
         }
         units.push_back(static_cast<char16_t>(value));
     }
+}
+
+// Writes the header at the block's start, the block locked for just that.
+void WriteBlockHeader(const GlobalBlock& block, const ImportBlockHeader& header) {
+    const BlockLock lock(block);
+    if (!lock) {
+        ThrowStatus(FilterStatus::NoMemory);
+    }
+    const ByteView fields = lock.Bytes();
+    fields.Set<StyleRecordBlockHeader::TotalSize>(header.totalSize);
+    fields.Set<StyleRecordBlockHeader::HeaderSize>(header.headerSize);
+    fields.Set<StyleRecordBlockHeader::StyleCount>(header.styleCount);
 }
 
 }  // namespace
@@ -122,23 +133,14 @@ void ImportContext::HandOverBlock() {
     if (header.styleCount != 0) {
         Flush(true);
     }
-    if (block == nullptr) {
-        block = GlobalAlloc(MovableZeroed, StyleRecordBlockHeader::Size);
-        if (block == nullptr) {
+    if (!block) {
+        block = GlobalBlock::Allocate(StyleRecordBlockHeader::Size);
+        if (!block) {
             ThrowStatus(FilterStatus::NoMemory);
         }
     }
-    blockData = static_cast<unsigned char*>(GlobalLock(block));
-    if (blockData == nullptr) {
-        ThrowStatus(FilterStatus::NoMemory);
-    }
-    const ByteView fields(blockData, StyleRecordBlockHeader::Size);
-    fields.Set<StyleRecordBlockHeader::TotalSize>(header.totalSize);
-    fields.Set<StyleRecordBlockHeader::HeaderSize>(header.headerSize);
-    fields.Set<StyleRecordBlockHeader::StyleCount>(header.styleCount);
-    GlobalUnlock(block);
-    blockData = nullptr;
-    *resultBlock = std::exchange(block, nullptr);
+    WriteBlockHeader(block, header);
+    *resultBlock = block.Release();
 }
 
 }  // namespace cssfilter

@@ -18,6 +18,7 @@
 #include "cssfilter/cssfilter.h"
 #include "dump/record_block_dump.h"
 #include "export/export_harness.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
 
@@ -77,9 +78,9 @@ Conversion ImportOf(const std::filesystem::path& css) {
                 void* block = nullptr;
                 outcome.status = QL_Import(nullptr, nullptr, text.data(), &block, nullptr, nullptr);
                 if (block != nullptr) {
-                    const Bytes bytes = dump::CopyGlobalBlock(block);
+                    const GlobalBlock handed(block);
+                    const Bytes bytes = dump::CopyGlobalBlock(handed.Handle());
                     outcome.output.assign(bytes.begin(), bytes.end());
-                    GlobalFree(block);
                 }
                 return outcome;
             }};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/record_block_dump.h"
 #include "export/export_context.h"
 #include "export/export_harness.h"
 #include "stylesheet/declaration.h"
@@ -33,19 +34,16 @@ class WriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         source_ = MakeBlock(StyleDataBuilder().Build().bytes);
-        context_ = std::make_unique<ExportContext>(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        context_ = std::make_unique<ExportContext>(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr,
+                                                   &count_);
         context_->Open();
-    }
-    void TearDown() override {
-        context_.reset();
-        GlobalFree(source_);
     }
 
     // Everything handed on so far and still buffered, in order.
     std::string Output() {
         std::string text;
         if (context_->TotalBytes() != 0) {
-            const std::vector<unsigned char> bytes = BlockBytes(context_->OwnedBlock());
+            const std::vector<unsigned char> bytes = dump::CopyGlobalBlock(context_->OwnedBlock());
             EXPECT_EQ(bytes.size(), context_->TotalBytes() + 1u);
             EXPECT_EQ(bytes.back(), 0);
             text.assign(bytes.begin(), bytes.end() - 1);
@@ -53,7 +51,8 @@ class WriterTest : public ::testing::Test {
         return text + std::string(context_->BufferedText());
     }
 
-    HGLOBAL source_ = nullptr;
+    // Declared before the context, so that the context goes first and lets go of its lock.
+    GlobalBlock source_;
     HGLOBAL handed_ = nullptr;
     std::uint32_t count_ = 0;
     std::unique_ptr<ExportContext> context_;
@@ -87,7 +86,7 @@ TEST_F(WriterTest, FontFamilyIsAProperCssString) {
         {"caf\xC3\xA9 \"Sans\"", "caf\xC3\xA9 \"Sans\""},
     };
     for (const auto& c : cases) {
-        ExportContext context(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
         context.WriteRule(*Rule("p", {{PropertyId::FontFamily, c.stored}}));
         EXPECT_EQ(context.BufferedText(), "p {\r\n\tfont-family: '" + c.written + "';\r\n}\r\n") << c.stored;
     }
@@ -118,7 +117,7 @@ TEST_F(WriterTest, FlushesFromExactly6000Bytes) {
         std::uint32_t handedOn;
     } cases[] = {{5999, 0}, {6000, 6000}, {6001, 6001}};
     for (const auto& c : cases) {
-        ExportContext context(source_, INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
+        ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
         context.Open();
         context.Sheet().AddRuleset(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
         context.WriteRules();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/record_block_dump.h"
 #include "export/export_context.h"
 #include "export/export_harness.h"
 #include "frame/filter_status.h"
@@ -214,27 +215,26 @@ TEST_F(PlatformFaults, FailedResizeIsNoMemoryAndFreesTheBlock) {
 // The context unlocks the style data and frees its own block whatever step fails, and keeps track of the
 // handle the resize gives (the stand-in always gives a new one).
 TEST_F(PlatformFaults, DestructorReleasesWhatTheContextHolds) {
-    HGLOBAL source = MakeBlock(OneParagraphStyle().bytes);
+    const GlobalBlock source = MakeBlock(OneParagraphStyle().bytes);
     const std::size_t before = PlatformLiveBlocks();
     HGLOBAL handed = nullptr;
     std::uint32_t count = 0;
     {
-        ExportContext context(source, INVALID_HANDLE_VALUE, &handed, nullptr, &count);
+        ExportContext context(source.Handle(), INVALID_HANDLE_VALUE, &handed, nullptr, &count);
         context.Open();
-        EXPECT_EQ(PlatformLockCount(source), 1u);
+        EXPECT_EQ(PlatformLockCount(source.Handle()), 1u);
         EXPECT_EQ(PlatformLiveBlocks(), before + 1);
         context.AppendText("abc");
         context.Flush();
         const HGLOBAL grown = context.OwnedBlock();
         EXPECT_NE(grown, nullptr);
-        EXPECT_EQ(BlockBytes(grown), (std::vector<unsigned char>{'a', 'b', 'c', 0}));
+        EXPECT_EQ(dump::CopyGlobalBlock(grown), (std::vector<unsigned char>{'a', 'b', 'c', 0}));
         EXPECT_EQ(context.TotalBytes(), 3u);
         EXPECT_EQ(PlatformLockedBlocks(), 1u);
     }
-    EXPECT_EQ(PlatformLockCount(source), 0u);
+    EXPECT_EQ(PlatformLockCount(source.Handle()), 0u);
     EXPECT_EQ(PlatformLiveBlocks(), before);
     EXPECT_EQ(handed, nullptr);
-    GlobalFree(source);
 }
 
 #else

@@ -1,11 +1,11 @@
 #include "export/export_harness.h"
 
 #include <atomic>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "cssfilter/cssfilter.h"
+#include "dump/record_block_dump.h"
 #include "export/export_context.h"
 #include "frame/guarded_entry.h"
 
@@ -53,60 +53,41 @@ ExportFunction LibraryExport() {
     return &QL_Export;
 }
 
-HGLOBAL MakeBlock(const std::vector<unsigned char>& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    if (block == nullptr) {
-        return nullptr;
-    }
-    // KERNEL32 cannot lock a movable block of no bytes, so an empty one is handed over as it is.
-    if (!bytes.empty()) {
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
-std::vector<unsigned char> BlockBytes(HGLOBAL block) {
-    if (GlobalSize(block) == 0) {
-        return {};
-    }
-    const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
-    std::vector<unsigned char> bytes(data, data + GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
+GlobalBlock MakeBlock(const std::vector<unsigned char>& bytes) {
+    return CopyToGlobalBlock(ConstByteView(bytes.data(), bytes.size()));
 }
 
 ExportResult RunExport(const std::vector<unsigned char>& styleData, const ExportOptions& options) {
-    HGLOBAL source = options.nullStyleData ? nullptr : MakeBlock(styleData);
+    const GlobalBlock source = options.nullStyleData ? GlobalBlock() : MakeBlock(styleData);
     HGLOBAL block = UntouchedBlock;
     std::uint32_t count = UntouchedCount;
     ExportResult result;
     if (options.mode == OutputMode::File) {
         ScratchFile file(options.filePrefix);
         file.Seek(options.filePosition);
-        result.status = CallExport(options, source, file.handle(), options.nullOutputBlock ? nullptr : &block,
-                                   options.nullBytesWritten ? nullptr : &count);
+        result.status =
+            CallExport(options, source.Handle(), file.handle(), options.nullOutputBlock ? nullptr : &block,
+                       options.nullBytesWritten ? nullptr : &count);
         file.Close();
         result.css = file.Contents();
     } else {
-        result.status =
-            CallExport(options, source, INVALID_HANDLE_VALUE, options.nullOutputBlock ? nullptr : &block,
-                       options.nullBytesWritten ? nullptr : &count);
+        result.status = CallExport(options, source.Handle(), INVALID_HANDLE_VALUE,
+                                   options.nullOutputBlock ? nullptr : &block,
+                                   options.nullBytesWritten ? nullptr : &count);
     }
     result.storedBlock = block != UntouchedBlock;
     result.storedCount = count != UntouchedCount;
     result.count = count;
     if (result.storedBlock && block != nullptr) {
-        const std::vector<unsigned char> bytes = BlockBytes(block);
+        const GlobalBlock handed(block);
+        const std::vector<unsigned char> bytes = dump::CopyGlobalBlock(handed.Handle());
         result.blockSize = bytes.size();
         result.blockEndsInZero = !bytes.empty() && bytes.back() == 0;
         // The CSS is the text before the zero byte behind it.
         result.css.assign(bytes.begin(), bytes.empty() ? bytes.end() : bytes.end() - 1);
-        GlobalFree(block);
     }
-    if (source != nullptr) {
-        result.styleDataUnchanged = BlockBytes(source) == styleData;
-        GlobalFree(source);
+    if (source) {
+        result.styleDataUnchanged = dump::CopyGlobalBlock(source.Handle()) == styleData;
     }
     return result;
 }

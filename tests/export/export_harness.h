@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/filter_status.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 
 namespace cssfilter::test {
@@ -83,9 +84,8 @@ struct ExportOptions {
     }
 };
 
-// A movable global block holding a copy of `bytes`.
-HGLOBAL MakeBlock(const std::vector<unsigned char>& bytes);
-std::vector<unsigned char> BlockBytes(HGLOBAL block);
+// A movable global block holding a copy of `bytes`, as a host hands its style data.
+GlobalBlock MakeBlock(const std::vector<unsigned char>& bytes);
 
 // Runs one export of `styleData` and frees everything afterwards, the handed-over block included.
 ExportResult RunExport(const std::vector<unsigned char>& styleData, const ExportOptions& options = {});

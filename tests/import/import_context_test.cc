@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dump/record_block_dump.h"
@@ -17,6 +18,8 @@
 #include "frame/filter_status.h"
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -65,10 +68,8 @@ struct Import {
 
 Bytes HandOver(Import& import) {
     import.context.HandOverBlock();
-    Bytes bytes = CopyGlobalBlock(import.handed);
-    GlobalFree(import.handed);
-    import.handed = nullptr;
-    return bytes;
+    const GlobalBlock handed(std::exchange(import.handed, nullptr));
+    return CopyGlobalBlock(handed.Handle());
 }
 
 // The names of the records of `records`, walked by RecordSize.
@@ -280,12 +281,12 @@ TEST(ImportRecords, AppendFillsTheBufferExactlyBeforeItGrows) {
     const Bytes filler(64000 - used - 278, 0xAB);
     import.context.Append(filler.data(), static_cast<std::uint32_t>(filler.size()));
     EXPECT_EQ(import.context.bufferUsed, 64000u);
-    EXPECT_EQ(import.context.block, nullptr);
+    EXPECT_FALSE(import.context.block);
     EXPECT_EQ(import.context.bufferCapacity, 64000u);
     // One byte more flushes the finished record, and the open one then fits again.
     const unsigned char one = 0xCD;
     import.context.Append(&one, 1);
-    EXPECT_NE(import.context.block, nullptr);
+    EXPECT_TRUE(import.context.block);
     EXPECT_EQ(import.context.header.totalSize, 12u + used);
     EXPECT_EQ(import.context.openRecord, 0u);
     EXPECT_EQ(import.context.bufferUsed, 64000u - used + 1);
@@ -354,12 +355,12 @@ TEST(ImportRecords, FlushWithNothingFinishedDoesNothing) {
     Import import;
     import.context.PrepareInput();
     import.context.Flush(true);
-    EXPECT_EQ(import.context.block, nullptr);
+    EXPECT_FALSE(import.context.block);
     import.context.nameW = u"a";
     import.context.nameBytes = 4;
     import.context.BeginRecord();
     import.context.Flush(false);
-    EXPECT_EQ(import.context.block, nullptr) << "an open record alone is not moved";
+    EXPECT_FALSE(import.context.block) << "an open record alone is not moved";
     EXPECT_EQ(import.context.bufferUsed, 278u);
 }
 
@@ -379,7 +380,7 @@ TEST(ImportBlock, RecordsBeyondTheBufferAllReachTheBlockInOrder) {
         import.Select(LongName(i));
         expected.push_back(Utf8ToUtf16(LongName(i)));
     }
-    EXPECT_NE(import.context.block, nullptr) << "the records should have outgrown the buffer";
+    EXPECT_TRUE(import.context.block) << "the records should have outgrown the buffer";
     EXPECT_EQ(import.context.bufferCapacity, ImportBufferInitialSize)
         << "the buffer grows only for one record";
     const Bytes block = HandOver(import);
@@ -421,7 +422,7 @@ TEST(ImportBlock, DuplicatesAcrossManyFlushesMatchAWalkOverEveryRecord) {
         }
         import.Select(name);
     }
-    EXPECT_NE(import.context.block, nullptr) << "the records should have outgrown the buffer";
+    EXPECT_TRUE(import.context.block) << "the records should have outgrown the buffer";
     EXPECT_EQ(BlockNames(HandOver(import)), expected);
 }
 
@@ -431,13 +432,12 @@ TEST(ImportBlock, TheHandleIsStoredUnlockedAndTheContextLetsGo) {
     import.Select("h1");
     import.context.HandOverBlock();
     ASSERT_NE(import.handed, nullptr);
-    EXPECT_EQ(import.context.block, nullptr);
-    EXPECT_EQ(import.context.blockData, nullptr);
+    EXPECT_FALSE(import.context.block);
+    const GlobalBlock handed(import.handed);
 #if !defined(_WIN32)
-    EXPECT_EQ(PlatformLockCount(import.handed), 0u);
+    EXPECT_EQ(PlatformLockCount(handed.Handle()), 0u);
 #endif
-    EXPECT_EQ(GlobalSize(import.handed), 12u + 274 + 6);
-    GlobalFree(import.handed);
+    EXPECT_EQ(handed.Size(), 12u + 274 + 6);
 }
 
 TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
@@ -470,7 +470,7 @@ TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
               (Bytes{20, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 0x30, 0xFD, 0xFF, 0xFF}));
 }
 
-// Destroying a context releases a block it still holds, unlocking it first.
+// Destroying a context frees a block it still holds, after a lock taken on it during the import has gone.
 TEST(ImportLifecycle, TheDestructorFreesAPartialBlock) {
 #if defined(_WIN32)
     GTEST_SKIP() << "live and locked blocks are counted only by the Linux stand-in";
@@ -482,8 +482,8 @@ TEST(ImportLifecycle, TheDestructorFreesAPartialBlock) {
         for (int i = 0; i < kManyRecords; ++i) {
             import.Select(LongName(i));
         }
-        ASSERT_NE(import.context.block, nullptr);
-        import.context.blockData = static_cast<unsigned char*>(GlobalLock(import.context.block));
+        ASSERT_TRUE(import.context.block);
+        const BlockLock lock(import.context.block);
         EXPECT_EQ(PlatformLockedBlocks(), 1u);
     }
     EXPECT_EQ(PlatformLiveBlocks(), before);
@@ -524,8 +524,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
     const char* text = "h1 { }";
     HGLOBAL reference = nullptr;
     ASSERT_EQ(RunGuarded<ManyRecordsImport>(text, &reference), 0u);
-    const Bytes expected = CopyGlobalBlock(reference);
-    GlobalFree(reference);
+    const GlobalBlock referenceBlock(reference);
+    const Bytes expected = CopyGlobalBlock(referenceBlock.Handle());
     PlatformResetFaults();
 
     unsigned long n = 1;
@@ -537,8 +537,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
         const std::uint16_t status = RunGuarded<ManyRecordsImport>(text, &handed);
         PlatformResetFaults();
         if (status == 0) {
-            EXPECT_EQ(CopyGlobalBlock(handed), expected);
-            GlobalFree(handed);
+            const GlobalBlock owned(handed);
+            EXPECT_EQ(CopyGlobalBlock(owned.Handle()), expected);
             break;
         }
         EXPECT_EQ(status, StatusOf(FilterStatus::NoMemory)) << "call " << n;
@@ -562,7 +562,6 @@ TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
     PlatformFailNthCall(PlatformCallLock, 1);
     EXPECT_EQ(RaisedBy([&] { import.Select(LongName(0)); }), StatusOf(FilterStatus::NoMemory));
-    EXPECT_EQ(import.context.blockData, nullptr);
     EXPECT_EQ(PlatformLockedBlocks(), 0u);
 }
 
@@ -578,7 +577,7 @@ TEST_F(ImportPlatformFailures, AFailedResizeKeepsTheOldBlockOwned) {
             raised = RaisedBy([&] { import.Select(LongName(i)); });
         }
         EXPECT_EQ(raised, StatusOf(FilterStatus::NoMemory));
-        EXPECT_NE(import.context.block, nullptr);
+        EXPECT_TRUE(import.context.block);
         EXPECT_EQ(PlatformLiveBlocks(), before + 1);
     }
     EXPECT_EQ(PlatformLiveBlocks(), before);

@@ -17,6 +17,7 @@
 #include "dump/record_block_dump.h"
 #include "format/style_items.h"
 #include "format/style_record.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
 
@@ -107,8 +108,8 @@ TEST(ImportCorpus, EverySheetImportsIntoABlockThatAddsUp) {
             continue;
         }
         ASSERT_EQ(status, FILTER_STATUS_OK);
-        const Bytes block = dump::CopyGlobalBlock(handle);
-        GlobalFree(handle);
+        const GlobalBlock handed(handle);
+        const Bytes block = dump::CopyGlobalBlock(handed.Handle());
         EXPECT_EQ(CheckBlock(ConstByteView(block.data(), block.size())), "");
     }
 }

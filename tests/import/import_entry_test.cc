@@ -9,7 +9,9 @@
 #include "cssfilter/cssfilter.h"
 #include "dump/record_block_dump.h"
 #include "format/style_items.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
+#include "support/lock_count.h"
 
 #if !defined(_WIN32)
 #include "platform/standin/fault_injection.h"
@@ -32,23 +34,15 @@ struct ImportOutcome {
     unsigned lockCount = 0;  // of the block handed over
 };
 
-unsigned LockCount(HGLOBAL block) {
-#if defined(_WIN32)
-    return GlobalFlags(block) & GMEM_LOCKCOUNT;
-#else
-    return PlatformLockCount(block);
-#endif
-}
-
 ImportOutcome Import(const void* text) {
     ImportOutcome outcome;
     void* place = Untouched;
     outcome.status = QL_Import(nullptr, nullptr, text, &place, nullptr, nullptr);
     outcome.placeUntouched = place == Untouched;
     if (!outcome.placeUntouched && place != nullptr) {
-        outcome.lockCount = LockCount(place);
-        outcome.block = CopyGlobalBlock(place);
-        GlobalFree(place);
+        const GlobalBlock handed(place);
+        outcome.lockCount = LockCount(handed.Handle());
+        outcome.block = CopyGlobalBlock(handed.Handle());
     }
     return outcome;
 }
@@ -135,7 +129,7 @@ TEST(ImportEntry, ReservedArgumentsAreNotRead) {
     void* place = Untouched;
     void* const junk = reinterpret_cast<void*>(static_cast<std::uintptr_t>(1));
     ASSERT_EQ(QL_Import(junk, junk, "h1 { z-index: 5 }", &place, junk, junk), FILTER_STATUS_OK);
-    GlobalFree(place);
+    const GlobalBlock handed(place);
 }
 
 TEST(ImportEntry, TheBlockIsHandedOverUnlockedWithItsHeader) {
@@ -348,8 +342,8 @@ TEST_F(ImportEntryFaults, EveryPlatformCallFailingInTurnFailsCleanly) {
         const std::uint16_t status = QL_Import(nullptr, nullptr, css.c_str(), &place, nullptr, nullptr);
         PlatformResetFaults();
         if (status == FILTER_STATUS_OK) {
-            EXPECT_EQ(CopyGlobalBlock(place), reference.block);
-            GlobalFree(place);
+            const GlobalBlock handed(place);
+            EXPECT_EQ(CopyGlobalBlock(handed.Handle()), reference.block);
             break;
         }
         EXPECT_EQ(status, FILTER_STATUS_NO_MEMORY) << "call " << n;

@@ -18,6 +18,7 @@
 
 #include "cssfilter/cssfilter.h"
 #include "dump/record_block_dump.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
 
@@ -66,8 +67,8 @@ Imported Import(Bytes text) {
     void* block = nullptr;
     result.status = QL_Import(nullptr, nullptr, text.data(), &block, nullptr, nullptr);
     if (result.status == 0) {
-        result.dump = dump::DumpStyleRecordBlock(block);
-        GlobalFree(block);
+        const GlobalBlock handed(block);
+        result.dump = dump::DumpStyleRecordBlock(handed.Handle());
     }
     return result;
 }

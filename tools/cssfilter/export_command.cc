@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "command_support.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 
 #if !defined(_WIN32)
@@ -16,22 +18,12 @@ namespace cssfilter::host {
 
 namespace {
 
-// A movable block holding a copy of `bytes`, as a host hands its style data; null when it cannot be had. An
+// A movable block holding a copy of `bytes`, as a host hands its style data; empty when it cannot be had. An
 // empty file gives an empty block, which no platform lets us lock: it goes to the filter as it is, so that
 // the filter's own status answers for it.
-HGLOBAL BlockOf(const std::vector<char>& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    if (block == nullptr || bytes.empty()) {
-        return block;
-    }
-    void* data = GlobalLock(block);
-    if (data == nullptr) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    std::memcpy(data, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
+GlobalBlock BlockOf(const std::vector<char>& bytes) {
+    return CopyToGlobalBlock(
+        ConstByteView(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
 // An output file opened (created or emptied) for writing, closed on every path.
@@ -73,18 +65,16 @@ class OutputFile {
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// Prints the CSS of a block the filter handed over, then frees it, as the host that owns it now must.
-int PrintBlock(HGLOBAL block, std::uint32_t count) {
-    const void* text = GlobalLock(block);
-    if (text == nullptr) {
-        GlobalFree(block);
+// Prints the CSS of a block the filter handed over; the caller's owner then frees it, as the host that owns
+// it now must.
+int PrintBlock(const GlobalBlock& block, std::uint32_t count) {
+    const BlockLock lock(block);
+    if (!lock) {
         return Fail("cannot lock the CSS block");
     }
     // The CSS carries its own CR LF line ends; text mode would double the CRs.
     SetBinaryStdout();
-    const size_t written = std::fwrite(text, 1, count, stdout);
-    GlobalUnlock(block);
-    GlobalFree(block);
+    const size_t written = std::fwrite(lock.Bytes().data(), 1, count, stdout);
     return written == count && std::fflush(stdout) == 0 ? 0 : Fail("cannot write the CSS");
 }
 
@@ -101,27 +91,24 @@ int RunExport(const FilterLibrary& library, const std::vector<std::string>& args
     if (!ReadWholeFile(input, bytes)) {
         return Fail("cannot read '" + input + "'");
     }
-    HGLOBAL styleData = BlockOf(bytes);
-    if (styleData == nullptr) {
+    const GlobalBlock styleData = BlockOf(bytes);
+    if (!styleData) {
         return Fail("cannot allocate the style-data block");
     }
     std::uint32_t count = 0;
     std::uint16_t status = 0;
     if (output.empty()) {
         void* block = nullptr;
-        status = library.exportStyles(styleData, INVALID_HANDLE_VALUE, &block, nullptr, &count);
-        GlobalFree(styleData);
-        return status != 0 ? ReportStatus("export", status) : PrintBlock(block, count);
+        status = library.exportStyles(styleData.Handle(), INVALID_HANDLE_VALUE, &block, nullptr, &count);
+        return status != 0 ? ReportStatus("export", status) : PrintBlock(GlobalBlock(block), count);
     }
     {
         OutputFile file(output);
         if (!file.IsOpen()) {
-            GlobalFree(styleData);
             return Fail("cannot open '" + output + "' for writing");
         }
-        status = library.exportStyles(styleData, file.handle(), nullptr, nullptr, &count);
+        status = library.exportStyles(styleData.Handle(), file.handle(), nullptr, nullptr, &count);
     }
-    GlobalFree(styleData);
     return status != 0 ? ReportStatus("export", status) : 0;
 }
 

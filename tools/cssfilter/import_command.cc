@@ -6,6 +6,7 @@
 
 #include "command_support.h"
 #include "dump/record_block_dump.h"
+#include "platform/global_block.h"
 #include "platform/platform.h"
 
 namespace cssfilter::host {
@@ -74,9 +75,8 @@ int RunImport(const FilterLibrary& library, const std::vector<std::string>& args
         return ReportStatus("import", status);
     }
     // The block is ours now, as it is a host's: freed on every path.
-    const int result = output.empty() ? PrintDump(block) : WriteBlock(block, output);
-    GlobalFree(block);
-    return result;
+    const GlobalBlock owned(block);
+    return output.empty() ? PrintDump(owned.Handle()) : WriteBlock(owned.Handle(), output);
 }
 
 }  // namespace cssfilter::host

@@ -10,6 +10,7 @@
 #include "dump/style_record_dump.h"
 #include "format/style_items.h"
 #include "format/style_record.h"
+#include "platform/block_lock.h"
 
 namespace cssfilter::dump {
 
@@ -237,13 +238,12 @@ std::vector<unsigned char> CopyGlobalBlock(HGLOBAL block) {
     if (block == nullptr) {
         return {};
     }
-    const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
-    if (data == nullptr) {
+    const BlockLock lock(block);
+    if (!lock) {
         return {};
     }
-    std::vector<unsigned char> bytes(data, data + GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
+    const ConstByteView bytes = lock.Bytes();
+    return std::vector<unsigned char>(bytes.data(), bytes.data() + bytes.size());
 }
 
 std::string DumpStyleRecordBlock(HGLOBAL block) {
