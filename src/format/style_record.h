@@ -16,7 +16,7 @@
 
 namespace cssfilter {
 
-// The fields of the fixed part, one alias each, made from the one list of them.
+// One alias per field and gap of the fixed part, made from the rows of style_record_fields.inc.
 struct StyleRecord {
 #define FIELD(Name, Offset, Type) using Name = Field<Type, Offset>;
 #define BYTES(Name, Offset, Width) using Name = ByteRange<Offset, Width>;
