@@ -238,32 +238,35 @@ void ExpectCase(const ReaderCase& c, const StyleDataImage& image) {
     }
 }
 
-TEST(StyleDataReader, FaultsBeforeTheTableAreFoundByTheLookup) {
-    for (const ReaderCase& c : LookupCases) {
+// Makes each case's change to each of its good blocks and checks the changed block.
+template <std::size_t N, typename Check>
+void ForEachChangedBlock(const ReaderCase (&cases)[N], Check check) {
+    for (const ReaderCase& c : cases) {
         for (const Route route : c.routes) {
             SCOPED_TRACE(c.what + RouteName(route));
             StyleDataImage image = GoodBlock(route);
             c.change(image);
-            std::uint64_t table = 0;
-            EXPECT_EQ(StatusOf([&] { table = FindStyleTable(image.View()); }), Status(c.expected));
-            if (c.expected == FilterStatus::Ok) {
-                EXPECT_EQ(table, image.tableOffset);
-            }
-            ExpectCase(c, image);
+            check(c, image);
         }
     }
 }
 
-TEST(StyleDataReader, FaultsInTheTableAreFoundByTheRecordWalk) {
-    for (const ReaderCase& c : TableCases) {
-        for (const Route route : c.routes) {
-            SCOPED_TRACE(c.what + RouteName(route));
-            StyleDataImage image = GoodBlock(route);
-            c.change(image);
-            EXPECT_EQ(FindStyleTable(image.View()), image.tableOffset);
-            ExpectCase(c, image);
+TEST(StyleDataReader, FaultsBeforeTheTableAreFoundByTheLookup) {
+    ForEachChangedBlock(LookupCases, [](const ReaderCase& c, const StyleDataImage& image) {
+        std::uint64_t table = 0;
+        EXPECT_EQ(StatusOf([&] { table = FindStyleTable(image.View()); }), Status(c.expected));
+        if (c.expected == FilterStatus::Ok) {
+            EXPECT_EQ(table, image.tableOffset);
         }
-    }
+        ExpectCase(c, image);
+    });
+}
+
+TEST(StyleDataReader, FaultsInTheTableAreFoundByTheRecordWalk) {
+    ForEachChangedBlock(TableCases, [](const ReaderCase& c, const StyleDataImage& image) {
+        EXPECT_EQ(FindStyleTable(image.View()), image.tableOffset);
+        ExpectCase(c, image);
+    });
 }
 
 }  // namespace
