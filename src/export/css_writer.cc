@@ -1,8 +1,12 @@
 // The CSS writer: every rule of the sheet as text, formatted straight into the context's fixed buffer.
+#include "export/css_writer.h"
+
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "export/export_context.h"
-#include "export/style_to_rule.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/property_table.h"
 
@@ -22,7 +26,60 @@ std::string_view SelectorTextOf(const Ruleset& rule) {
     return rule.selectors.front()->Text();
 }
 
+bool IsControlByte(unsigned char byte) {
+    return (byte >= 0x01 && byte <= 0x1F) || byte == 0x7F;
+}
+
 }  // namespace
+
+std::string IntToText(int n) {
+    char digits[16];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
+    return std::string(digits, result.ptr);
+}
+
+std::string DoubleToText(double x) {
+    // Locale-independent; the same text as "%g".
+    char digits[32];
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::general, 6);
+    return std::string(digits, result.ptr);
+}
+
+std::string ColorToHex(RgbColor color) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const auto bits = static_cast<std::uint32_t>(color);
+    std::string out;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const auto byte = (bits >> shift) & 0xFFu;
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xFu];
+    }
+    return out;
+}
+
+std::string EscapeCssString(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\'' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (IsControlByte(byte)) {
+            out += '\\';
+            if (byte >= 0x10) {
+                out += Hex[byte >> 4];
+            }
+            out += Hex[byte & 0xF];
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 void ExportContext::WriteRules() {
     for (const auto& rule : sheet.rules) {

@@ -1,12 +1,11 @@
 #include "export/style_to_rule.h"
 
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
+#include "export/css_writer.h"
 #include "export/export_context.h"
 #include "frame/filter_status.h"
 #include "stylesheet/ruleset.h"
@@ -271,40 +270,10 @@ void AddCharacterAttributes(DeclarationList& list, ConstStyleRecordView record, 
     }
 }
 
-bool IsControlByte(unsigned char byte) {
-    return (byte >= 0x01 && byte <= 0x1F) || byte == 0x7F;
-}
-
 }  // namespace
 
 void AddDeclarationText(DeclarationList& list, PropertyId property, std::string text) {
     list.push_back(MakeDeclaration(property, text.c_str()));
-}
-
-std::string IntToText(int n) {
-    char digits[16];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
-    return std::string(digits, result.ptr);
-}
-
-std::string DoubleToText(double x) {
-    // Locale-independent; the same text as "%g".
-    char digits[32];
-    const std::to_chars_result result =
-        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::general, 6);
-    return std::string(digits, result.ptr);
-}
-
-std::string ColorToHex(RgbColor color) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    const auto bits = static_cast<std::uint32_t>(color);
-    std::string out;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const auto byte = (bits >> shift) & 0xFFu;
-        out += Hex[byte >> 4];
-        out += Hex[byte & 0xFu];
-    }
-    return out;
 }
 
 std::string StyleSelectorText(const std::u16string& name) {
@@ -347,29 +316,6 @@ DeclarationList StyleDeclarations(ConstStyleRecordView record) {
     }
     AddCharacterAttributes(list, record, paragraph);
     return list;
-}
-
-std::string EscapeCssString(std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\'' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (IsControlByte(byte)) {
-            out += '\\';
-            if (byte >= 0x10) {
-                out += Hex[byte >> 4];
-            }
-            out += Hex[byte & 0xF];
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void ExportContext::StyleToRuleset(ConstByteView bytes) {

@@ -6,7 +6,6 @@
 // back to back. All fields are little-endian and packed: several sit at odd offsets.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,57 +16,11 @@
 
 namespace cssfilter {
 
+// One alias per field and gap of the fixed part, made from the rows of style_record_fields.inc.
 struct StyleRecord {
-    using RecordSize = Field<std::uint32_t, 0x00>;
-    using Kind = Field<std::uint16_t, 0x04>;
-    using Reserved06 = ByteRange<0x06, 2>;
-    using ParentIndex = Field<std::int16_t, 0x08>;
-    using FontSize = Field<std::int16_t, 0x0A>;
-    using Reserved0C = ByteRange<0x0C, 6>;
-    using FontWeight = Field<std::uint16_t, 0x12>;
-    using Italic = Field<std::uint8_t, 0x14>;
-    using Underline = Field<std::uint8_t, 0x15>;
-    using StrikeThrough = Field<std::uint8_t, 0x16>;
-    using Reserved17 = ByteRange<0x17, 5>;
-    using FontName = ByteRange<0x1C, 32>;
-    using Reserved3C = ByteRange<0x3C, 16>;
-    using FontNameW = ByteRange<0x4C, 32 * 2>;
-    using BaselineOffset = Field<std::int16_t, 0x8C>;
-    using TextColor = Field<std::uint32_t, 0x8E>;
-    using TextBackColor = Field<std::uint32_t, 0x92>;
-    using ParaFlags = Field<std::uint16_t, 0x96>;
-    using LeftIndent = Field<std::int16_t, 0x98>;
-    using RightIndent = Field<std::int16_t, 0x9A>;
-    using FirstLineIndent = Field<std::int16_t, 0x9C>;
-    using SpaceBefore = Field<std::int16_t, 0x9E>;
-    using SpaceAfter = Field<std::int16_t, 0xA0>;
-    using LineSpacing = Field<std::uint16_t, 0xA2>;
-    using FrameFlags = Field<std::uint16_t, 0xA4>;
-    using FrameLineWidth = Field<std::uint16_t, 0xA6>;
-    using FrameDistance = Field<std::uint16_t, 0xA8>;
-    using ReservedAA = ByteRange<0xAA, 42>;
-    using NumberingType = Field<std::uint16_t, 0xD4>;
-    using NumberingWordA = Field<std::uint16_t, 0xD6>;
-    using NumberingByte = Field<std::uint8_t, 0xD8>;
-    using NumberingWordB = Field<std::uint16_t, 0xD9>;
-    using NumberingWordC = Field<std::uint16_t, 0xDB>;
-    using NumberingWordD = Field<std::uint16_t, 0xDD>;
-    using NumberingWordE = Field<std::uint16_t, 0xDF>;
-    using ReservedE1 = ByteRange<0xE1, 1>;
-    using NumberingWordF = Field<std::uint16_t, 0xE2>;
-    using ReservedE4 = ByteRange<0xE4, 4>;
-    using BulletChar = Field<std::uint16_t, 0xE8>;
-    using ReservedEA = ByteRange<0xEA, 2>;
-    using FrameColor = Field<std::uint32_t, 0xEC>;
-    using ParaBackColor = Field<std::uint32_t, 0xF0>;
-    using ReservedF4 = ByteRange<0xF4, 2>;
-    using NameLength = Field<std::uint16_t, 0xF6>;
-    using CharMask = Field<std::uint32_t, 0xF8>;
-    using ParaMask = Field<std::uint32_t, 0xFC>;
-    using Reserved100 = ByteRange<0x100, 3>;
-    using CapsFlags = Field<std::uint8_t, 0x103>;
-    using Reserved104 = ByteRange<0x104, 12>;
-    using LetterSpacing = Field<std::int16_t, 0x110>;
+#define FIELD(Name, Offset, Type) using Name = Field<Type, Offset>;
+#define BYTES(Name, Offset, Width) using Name = ByteRange<Offset, Width>;
+#include "format/style_record_fields.inc"
 
     // The name follows the fixed part directly.
     static constexpr std::size_t FixedSize = 274;
@@ -85,27 +38,11 @@ struct Span {
     std::size_t width;
 };
 
-template <typename... F>
-constexpr std::array<Span, sizeof...(F)> Spans() {
-    return {Span{F::offset, F::width}...};
-}
-
-inline constexpr auto FixedPart =
-    Spans<StyleRecord::RecordSize, StyleRecord::Kind, StyleRecord::Reserved06, StyleRecord::ParentIndex,
-          StyleRecord::FontSize, StyleRecord::Reserved0C, StyleRecord::FontWeight, StyleRecord::Italic,
-          StyleRecord::Underline, StyleRecord::StrikeThrough, StyleRecord::Reserved17, StyleRecord::FontName,
-          StyleRecord::Reserved3C, StyleRecord::FontNameW, StyleRecord::BaselineOffset,
-          StyleRecord::TextColor, StyleRecord::TextBackColor, StyleRecord::ParaFlags, StyleRecord::LeftIndent,
-          StyleRecord::RightIndent, StyleRecord::FirstLineIndent, StyleRecord::SpaceBefore,
-          StyleRecord::SpaceAfter, StyleRecord::LineSpacing, StyleRecord::FrameFlags,
-          StyleRecord::FrameLineWidth, StyleRecord::FrameDistance, StyleRecord::ReservedAA,
-          StyleRecord::NumberingType, StyleRecord::NumberingWordA, StyleRecord::NumberingByte,
-          StyleRecord::NumberingWordB, StyleRecord::NumberingWordC, StyleRecord::NumberingWordD,
-          StyleRecord::NumberingWordE, StyleRecord::ReservedE1, StyleRecord::NumberingWordF,
-          StyleRecord::ReservedE4, StyleRecord::BulletChar, StyleRecord::ReservedEA, StyleRecord::FrameColor,
-          StyleRecord::ParaBackColor, StyleRecord::ReservedF4, StyleRecord::NameLength, StyleRecord::CharMask,
-          StyleRecord::ParaMask, StyleRecord::Reserved100, StyleRecord::CapsFlags, StyleRecord::Reserved104,
-          StyleRecord::LetterSpacing>();
+inline constexpr Span FixedPart[] = {
+#define FIELD(Name, Offset, Type) Span{StyleRecord::Name::offset, StyleRecord::Name::width},
+#define BYTES(Name, Offset, Width) Span{StyleRecord::Name::offset, StyleRecord::Name::width},
+#include "format/style_record_fields.inc"
+};
 
 constexpr bool TilesExactly(std::size_t size) {
     std::size_t next = 0;

@@ -1,7 +1,6 @@
-// Finding the style table, choosing the styles, and refusing style data that would lead a read outside it.
+// Finding the style table and choosing the styles; malformed style data is the reader's test.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,71 +156,6 @@ TEST(StyleChoice, StylesAreStrippedInACopyInTableOrder) {
                                      .Build();
     const std::string size = " {\r\n\tfont-size: 12pt;\r\n}\r\n";
     EXPECT_EQ(CssOf(image), BoldCss("first") + "two" + size + "four" + size + "orphan" + size);
-}
-
-struct MalformedCase {
-    const char* what;
-    std::function<void(StyleDataImage&)> change;
-};
-
-class MalformedStyleData : public ::testing::TestWithParam<MalformedCase> {};
-
-StyleDataImage TwoStyles(bool withAux) {
-    StyleDataBuilder builder;
-    if (withAux) {
-        builder.AddAuxEntry(4);
-    }
-    return builder.AddRecord(Bold("a")).AddRecord(Bold("b")).Build();
-}
-
-TEST_P(MalformedStyleData, IsInvalidInputAndStoresNothing) {
-    const MalformedCase& c = GetParam();
-    for (const bool withAux : {false, true}) {
-        StyleDataImage image = TwoStyles(withAux);
-        c.change(image);
-        const ExportResult result = RunExport(image.bytes);
-        EXPECT_EQ(result.status, Status(FilterStatus::InvalidInput)) << c.what << (withAux ? " (aux)" : "");
-        EXPECT_FALSE(result.storedBlock || result.storedCount) << c.what;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Reads, MalformedStyleData,
-    ::testing::Values(
-        MalformedCase{"last record cut short", [](StyleDataImage& i) { i.bytes.pop_back(); }},
-        MalformedCase{"record size beyond the block",
-                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::RecordSize>(1, 0xFFFFFFFF); }},
-        MalformedCase{"record size below the fixed part",
-                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::RecordSize>(0, 0); }},
-        MalformedCase{"record size below fixed part and name",
-                      [](StyleDataImage& i) { i.SetRecord<StyleRecord::NameLength>(0, 6); }},
-        MalformedCase{"style count beyond the records",
-                      [](StyleDataImage& i) { i.Set<StyleTableHeader::StyleCount>(i.tableHeaderOffset, 3); }},
-        MalformedCase{
-            "first record beyond the block",
-            [](StyleDataImage& i) { i.Set<StyleTableHeader::BlockSize2>(i.tableHeaderOffset, 0xFFFF); }},
-        MalformedCase{"table header cut short",
-                      [](StyleDataImage& i) { i.bytes.resize(i.tableHeaderOffset + 20); }},
-        MalformedCase{"table beyond the block", [](StyleDataImage& i) { i.bytes.resize(i.tableOffset + 6); }},
-        MalformedCase{"section data beyond the block",
-                      [](StyleDataImage& i) {
-                          if (i.auxOffsets.empty()) {
-                              i.Set<Field<std::uint32_t, 6>>(i.sectionOffsets.front(), 0xFFFFFFFF);
-                          } else {
-                              i.Set<AuxEntry::DataSize>(i.auxOffsets.front(), 0xFFFFFFFF);
-                          }
-                      }},
-        MalformedCase{"first section or entry beyond the block", [](StyleDataImage& i) {
-                          i.Set<StyleDataHeader::SectionOffset>(0, 0xFFFFFFF0);
-                          i.Set<StyleDataHeader::AuxOffset>(0, 0xFFFFFFF0);
-                      }}));
-
-// Offsets and sizes near 2^32 must not wrap around a bounds check back into the block.
-TEST(MalformedStyleDataWrap, SumsOfFieldsDoNotWrap) {
-    StyleDataImage image = StyleDataBuilder().AddAuxEntry(0).AddAuxEntry(0).AddRecord(Bold("a")).Build();
-    // The first entry claims data that reaches exactly 2^32 past the second one.
-    image.Set<AuxEntry::DataSize>(image.auxOffsets[0], static_cast<std::uint32_t>(0x100000000ull - 36));
-    EXPECT_EQ(RunExport(image.bytes).status, Status(FilterStatus::InvalidInput));
 }
 
 #if !defined(_WIN32)

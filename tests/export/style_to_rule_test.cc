@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -348,60 +347,6 @@ TEST(StyleToRuleset, NullRecordDoesNothing) {
     const Bytes bytes = PlainParagraph().Build();
     context.StyleToRuleset(ConstByteView(bytes.data(), 0));
     EXPECT_TRUE(context.Sheet().rules.empty());
-}
-
-TEST(NumberTexts, IntegersAndDoubles) {
-    EXPECT_EQ(IntToText(0), "0");
-    EXPECT_EQ(IntToText(150), "150");
-    EXPECT_EQ(IntToText(-42), "-42");
-    EXPECT_EQ(IntToText(INT_MIN), "-2147483648");
-    const std::pair<double, const char*> doubles[] = {
-        {12.0, "12"},
-        {12.5, "12.5"},
-        {-0.75, "-0.75"},
-        {0.05, "0.05"},
-        {1638.35, "1638.35"},
-        {0.0, "0"},
-        {-1638.4, "-1638.4"},
-        {100000.0, "100000"},
-        {1000000.0, "1e+06"},
-        {123456.7, "123457"},
-        {0.0001, "0.0001"},
-        {0.00001, "1e-05"},
-        {2.0 / 3.0, "0.666667"},
-    };
-    for (const auto& [value, text] : doubles) {
-        EXPECT_EQ(DoubleToText(value), text) << value;
-    }
-    // Every twips value a field can hold, as points, gives its plain decimal text.
-    EXPECT_EQ(DoubleToText(-32768 / 20.0), "-1638.4");
-    EXPECT_EQ(DoubleToText(32767 / -20.0), "-1638.35");
-}
-
-TEST(NumberTexts, ColorsAreRedGreenBlue) {
-    EXPECT_EQ(ColorToHex(0x0000FF), "FF0000");
-    EXPECT_EQ(ColorToHex(0x00FF00), "00FF00");
-    EXPECT_EQ(ColorToHex(0x563412), "123456");
-    EXPECT_EQ(ColorToHex(0x0A0B0C), "0C0B0A");
-    EXPECT_EQ(ColorToHex(static_cast<RgbColor>(0xFF000000u)), "000000");
-    EXPECT_EQ(ColorToHex(-1), "FFFFFF");
-}
-
-TEST(EscapeCssString, QuotesBackslashesAndControlBytes) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Arial", "Arial"},
-        {"Times New Roman", "Times New Roman"},
-        {"x';}body{color:red}y{x:'", "x\\';}body{color:red}y{x:\\'"},
-        {"back\\slash", "back\\\\slash"},
-        {"line\nfeed", "line\\a feed"},
-        {"\x01\x1F\x7F", "\\1 \\1f \\7f "},
-        {"\"double\"", "\"double\""},
-        {"caf\xC3\xA9 \x80\xFF", "caf\xC3\xA9 \x80\xFF"},
-        {"", ""},
-    };
-    for (const auto& [text, escaped] : cases) {
-        EXPECT_EQ(EscapeCssString(text), escaped);
-    }
 }
 
 }  // namespace

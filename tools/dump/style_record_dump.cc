@@ -16,44 +16,11 @@ constexpr StyleRecordFieldInfo Info(std::string_view name) {
 }
 
 using R = StyleRecord;
+// The integer fields in offset order; the face names and reserved bytes are left out.
 constexpr std::array kFields = {
-    Info<R::RecordSize>("RecordSize"),
-    Info<R::Kind>("Kind"),
-    Info<R::ParentIndex>("ParentIndex"),
-    Info<R::FontSize>("FontSize"),
-    Info<R::FontWeight>("FontWeight"),
-    Info<R::Italic>("Italic"),
-    Info<R::Underline>("Underline"),
-    Info<R::StrikeThrough>("StrikeThrough"),
-    Info<R::BaselineOffset>("BaselineOffset"),
-    Info<R::TextColor>("TextColor"),
-    Info<R::TextBackColor>("TextBackColor"),
-    Info<R::ParaFlags>("ParaFlags"),
-    Info<R::LeftIndent>("LeftIndent"),
-    Info<R::RightIndent>("RightIndent"),
-    Info<R::FirstLineIndent>("FirstLineIndent"),
-    Info<R::SpaceBefore>("SpaceBefore"),
-    Info<R::SpaceAfter>("SpaceAfter"),
-    Info<R::LineSpacing>("LineSpacing"),
-    Info<R::FrameFlags>("FrameFlags"),
-    Info<R::FrameLineWidth>("FrameLineWidth"),
-    Info<R::FrameDistance>("FrameDistance"),
-    Info<R::NumberingType>("NumberingType"),
-    Info<R::NumberingWordA>("NumberingWordA"),
-    Info<R::NumberingByte>("NumberingByte"),
-    Info<R::NumberingWordB>("NumberingWordB"),
-    Info<R::NumberingWordC>("NumberingWordC"),
-    Info<R::NumberingWordD>("NumberingWordD"),
-    Info<R::NumberingWordE>("NumberingWordE"),
-    Info<R::NumberingWordF>("NumberingWordF"),
-    Info<R::BulletChar>("BulletChar"),
-    Info<R::FrameColor>("FrameColor"),
-    Info<R::ParaBackColor>("ParaBackColor"),
-    Info<R::NameLength>("NameLength"),
-    Info<R::CharMask>("CharMask"),
-    Info<R::ParaMask>("ParaMask"),
-    Info<R::CapsFlags>("CapsFlags"),
-    Info<R::LetterSpacing>("LetterSpacing"),
+#define FIELD(Name, Offset, Type) Info<R::Name>(#Name),
+#define BYTES(Name, Offset, Width)
+#include "format/style_record_fields.inc"
 };
 
 // Fields whose values read best in hexadecimal.
