@@ -13,12 +13,12 @@
 #include "format/style_items.h"
 #include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/value_readers.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
+#include "vocabulary/numbers.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
 #include "vocabulary/unicode.h"
@@ -35,84 +35,6 @@ std::int16_t Low16(std::int32_t value) {
 std::int16_t NegatedLow16(std::int32_t value) {
     return Low16(
         static_cast<std::int32_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint32_t>(value))));
-}
-
-std::string_view SkipLeadingSpace(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && IsCssSpace(text[start])) {
-        ++start;
-    }
-    return text.substr(start);
-}
-
-// Whether a number text that is out of the range of a double overflowed rather than underflowed: the decimal
-// order of its first significant digit, plus its exponent, is 0 or more. The sign of the exponent alone does
-// not tell: "0.000...01" underflows without one, and a long enough run of digits overflows despite "e-50".
-// `number` holds digits with at most one '.', then optionally 'e' or 'E', a sign and digits.
-bool OverflowsAboveOne(std::string_view number) {
-    const std::size_t e = number.find_first_of("eE");
-    const std::string_view mantissa = number.substr(0, e);
-    const std::size_t first = mantissa.find_first_not_of("0.");
-    if (first == std::string_view::npos) {
-        return false;
-    }
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
-                                       : -static_cast<std::int64_t>(first - point);
-    if (e != std::string_view::npos) {
-        std::string_view exponent = number.substr(e + 1);
-        const bool negative = !exponent.empty() && exponent.front() == '-';
-        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
-            exponent.remove_prefix(1);
-        }
-        // Far beyond any order a text could offset, and far from the int64 limits.
-        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
-        std::int64_t magnitude = 0;
-        for (const char c : exponent) {
-            magnitude = std::min(kExponentLimit, magnitude * 10 + (c - '0'));
-        }
-        order += negative ? -magnitude : magnitude;
-    }
-    return order >= 0;
-}
-
-// The decimal number at the start of `text` after leading white space: an optional sign, digits with an
-// optional fraction and an optional exponent, the longest such prefix; 0 when there is none. Read with
-// from_chars, so the process locale's decimal point plays no part.
-double LeadingNumber(std::string_view text) {
-    text = SkipLeadingSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars would take a sign of its own, or "inf" and "nan", which are no decimal numbers.
-    if (text.empty() || !(IsAsciiDigit(text.front()) || text.front() == '.')) {
-        return 0.0;
-    }
-    double number = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        // Too large or too small for a double: only the side of 1 matters to the callers, which clamp.
-        number = OverflowsAboveOne(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
-                     ? std::numeric_limits<double>::infinity()
-                     : 0.0;
-    } else if (error != std::errc()) {
-        return 0.0;
-    }
-    return negative ? -number : number;
-}
-
-// 0 and below, and anything that is not a number, give 0; 1 and above give 255.
-std::uint8_t UnitIntervalByte(const std::string& text) {
-    double x = LeadingNumber(text);
-    if (!(x > 0.0)) {
-        x = 0.0;
-    } else if (x > 1.0) {
-        x = 1.0;
-    }
-    return static_cast<std::uint8_t>(RoundToInt(x * 255.0));
 }
 
 void AppendItemHeader(ImportContext& context, std::uint32_t size, ItemTag tag, std::uint32_t value,

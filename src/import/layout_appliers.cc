@@ -11,11 +11,11 @@
 #include "import/border_collectors.h"
 #include "import/import_context.h"
 #include "import/record_builder.h"
-#include "import/value_readers.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
+#include "vocabulary/numbers.h"
 
 namespace cssfilter {
 namespace {
