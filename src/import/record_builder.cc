@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +9,6 @@
 #include "import/character_appliers.h"
 #include "import/import_context.h"
 #include "import/layout_appliers.h"
-#include "vocabulary/char_class.h"
 #include "vocabulary/keyword_table.h"
 
 namespace cssfilter {
@@ -78,21 +76,6 @@ bool HoldsAnyValue(const DeclarationMap* map) {
 bool HasFrameProperties(const ImportContext& context) {
     return std::any_of(FrameProperties.begin(), FrameProperties.end(),
                        [&context](PropertyId property) { return !PropertyText(context, property).empty(); });
-}
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const int x = ByteOf(ToLowerAscii(a[i]));
-        const int y = ByteOf(ToLowerAscii(b[i]));
-        if (x != y) {
-            return x - y;
-        }
-    }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
 }
 
 void ImportContext::BuildRecord() {
