@@ -13,6 +13,7 @@
 #include "format/style_items.h"
 #include "format/style_record.h"
 #include "import/import_context.h"
+#include "import/record_writer.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
@@ -37,38 +38,10 @@ std::int16_t NegatedLow16(std::int32_t value) {
         static_cast<std::int32_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint32_t>(value))));
 }
 
-void AppendItemHeader(ImportContext& context, std::uint32_t size, ItemTag tag, std::uint32_t value,
-                      ItemPayload payload) {
-    const ByteView header = context.ItemHeaderView();
-    header.Set<StyleItem::ItemSize>(size);
-    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    header.Set<StyleItem::Value>(value);
-    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
-    context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
-}
-
-void AppendByteItem(ImportContext& context, ItemTag tag, std::uint8_t byte) {
-    AppendItemHeader(context, StyleItem::ByteItemSize, tag, 0, ItemPayload::Byte);
-    context.Append(&byte, 1);
-}
-
-void SetCharMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::CharMask>(record.Get<StyleRecord::CharMask>() | bits);
-}
-
-void SetParaMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::ParaMask>(record.Get<StyleRecord::ParaMask>() | bits);
-}
-
 void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
     const auto others = static_cast<std::uint8_t>(record.Get<StyleRecord::CapsFlags>() & ~CapsFlags::Mask);
     record.Set<StyleRecord::CapsFlags>(static_cast<std::uint8_t>(others | caps));
     SetCharMask(record, CharMask::Caps);
-}
-
-// The number of an em value as hundredths of an em, truncated.
-std::int32_t EmHundredths(double number) {
-    return TruncateToInt32(number * 100.0);
 }
 
 void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
@@ -402,10 +375,7 @@ void ApplyZIndex(ImportContext& context) {
         return;
     }
     // "auto" reads as the level 0.
-    AppendItemHeader(context, StyleItem::NumberItemSize, ItemTag::ZIndex, 0, ItemPayload::Int32);
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, LeadingInteger(text));
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    AddPlainNumberItem(context, LeadingInteger(text), ItemTag::ZIndex);
 }
 
 void ApplyOpacity(ImportContext& context) {
@@ -421,12 +391,10 @@ void ApplyDirection(ImportContext& context) {
     // guessed one.
     switch (PropertyKeyword(context, PropertyId::Direction)) {
         case KeywordId::Ltr:
-            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
-                             static_cast<std::uint32_t>(ItemCode::Ltr), ItemPayload::None);
+            AddCodeItem(context, ItemTag::Direction, ItemCode::Ltr);
             break;
         case KeywordId::Rtl:
-            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
-                             static_cast<std::uint32_t>(ItemCode::Rtl), ItemPayload::None);
+            AddCodeItem(context, ItemTag::Direction, ItemCode::Rtl);
             break;
         default:
             break;

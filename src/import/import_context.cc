@@ -236,17 +236,4 @@ KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
     return GetKeywordId(text.c_str());
 }
 
-void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit) {
-    const ByteView item = context.ItemHeaderView();
-    item.Set<StyleItem::ItemSize>(StyleItem::NumberItemSize);
-    item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    item.Set<StyleItem::Value>(static_cast<std::uint32_t>(unit));
-    item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::Int32));
-    context.Append(context.itemHeader.data(), static_cast<std::uint32_t>(context.itemHeader.size()));
-
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, number);
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
-}
-
 }  // namespace cssfilter

@@ -5,6 +5,7 @@
 
 #include "frame/filter_status.h"
 #include "import/import_context.h"
+#include "import/record_writer.h"
 #include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"
 
@@ -104,12 +105,7 @@ void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
     }
     BeginRecord();
     if (kind == SelectorKind::Contextual) {
-        const ByteView item = ItemHeaderView();
-        item.Set<StyleItem::ItemSize>(StyleItem::CodeItemSize);
-        item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(ItemTag::Contextual));
-        item.Set<StyleItem::Value>(0);
-        item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::None));
-        Append(itemHeader.data(), static_cast<std::uint32_t>(itemHeader.size()));
+        AppendItemHeader(*this, StyleItem::CodeItemSize, ItemTag::Contextual, 0, ItemPayload::None);
     } else {
         BuildRecord();
     }

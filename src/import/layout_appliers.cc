@@ -11,6 +11,7 @@
 #include "import/border_collectors.h"
 #include "import/import_context.h"
 #include "import/record_builder.h"
+#include "import/record_writer.h"
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
@@ -40,11 +41,6 @@ constexpr std::array<std::uint32_t, SideCount> FrameColorBits = {
 constexpr std::array<std::uint32_t, SideCount> FramePaddingBits = {
     FrameRecordFlags::PaddingLeft, FrameRecordFlags::PaddingTop, FrameRecordFlags::PaddingRight,
     FrameRecordFlags::PaddingBottom};
-
-struct KeywordCode {
-    KeywordId keyword;
-    ItemCode code;
-};
 
 constexpr std::array<KeywordCode, 4> PositionCodes = {{
     {KeywordId::Static, ItemCode::Static},
@@ -84,15 +80,6 @@ constexpr std::array<KeywordAlignment, 4> Alignments = {{
     {KeywordId::Justify, ParaFlags::AlignJustify},
 }};
 
-std::int32_t EmHundredths(double number) {
-    return TruncateToInt32(number * 100.0);
-}
-
-void AddParaMask(ImportContext& context, std::uint32_t bits) {
-    const StyleRecordView record = context.RecordView();
-    record.Set<R::ParaMask>(record.Get<R::ParaMask>() | bits);
-}
-
 // The unit and number of a number item for `text`: twips for a length, hundredths for em, percent; none for
 // an empty text or any other unit.
 struct NumberItemValue {
@@ -125,23 +112,6 @@ void AddBoxItem(ImportContext& context, const std::string& text, ItemTag tag) {
     }
 }
 
-void AddCodeItem(ImportContext& context, ItemTag tag, ItemCode code) {
-    AppendItemHeader(context, StyleItem::CodeItemSize, tag, static_cast<std::uint32_t>(code),
-                     ItemPayload::None);
-}
-
-// The code item of `property` when its keyword is in `codes`; nothing otherwise.
-void AddKeywordItem(ImportContext& context, PropertyId property, std::span<const KeywordCode> codes,
-                    ItemTag tag) {
-    const KeywordId keyword = PropertyKeyword(context, property);
-    for (const KeywordCode& entry : codes) {
-        if (entry.keyword == keyword) {
-            AddCodeItem(context, tag, entry.code);
-            return;
-        }
-    }
-}
-
 std::int32_t WidowsOrphansOf(const ImportContext& context, PropertyId property) {
     const std::string text = PropertyText(context, property);
     return text.empty() ? DefaultWidowsOrphans : LeadingInteger(text);
@@ -168,7 +138,7 @@ void ApplyAlignment(ImportContext& context) {
             const auto others =
                 static_cast<std::uint16_t>(record.Get<R::ParaFlags>() & ~ParaFlags::AlignmentMask);
             record.Set<R::ParaFlags>(static_cast<std::uint16_t>(others | entry.flags));
-            AddParaMask(context, ParaMask::Alignment);
+            SetParaMask(record, ParaMask::Alignment);
             return;
         }
     }
@@ -193,7 +163,7 @@ void ApplyBreakFlags(ImportContext& context) {
     const StyleRecordView record = context.RecordView();
     const auto alignment = static_cast<std::uint16_t>(record.Get<R::ParaFlags>() & ParaFlags::AlignmentMask);
     record.Set<R::ParaFlags>(static_cast<std::uint16_t>(alignment | flags));
-    AddParaMask(context, ParaMask::BreakFlags);
+    SetParaMask(record, ParaMask::BreakFlags);
 }
 
 // Exact spacing in twips carries the top bit; otherwise the value is a percentage of single spacing.
@@ -217,8 +187,9 @@ void ApplyLineHeight(ImportContext& context) {
             return;
         }
     }
-    context.RecordView().Set<R::LineSpacing>(static_cast<std::uint16_t>(spacing));
-    AddParaMask(context, ParaMask::LineSpacing);
+    const StyleRecordView record = context.RecordView();
+    record.Set<R::LineSpacing>(static_cast<std::uint16_t>(spacing));
+    SetParaMask(record, ParaMask::LineSpacing);
 }
 
 void ApplyFirstLineIndent(ImportContext& context) {
@@ -228,9 +199,9 @@ void ApplyFirstLineIndent(ImportContext& context) {
     }
     const LengthValue length = ParseLength(text);
     if (IsAbsoluteLengthUnit(length.unit)) {
-        context.RecordView().Set<R::FirstLineIndent>(
-            static_cast<std::int16_t>(ToTwips(length.number, length.unit)));
-        AddParaMask(context, ParaMask::FirstLineIndent);
+        const StyleRecordView record = context.RecordView();
+        record.Set<R::FirstLineIndent>(static_cast<std::int16_t>(ToTwips(length.number, length.unit)));
+        SetParaMask(record, ParaMask::FirstLineIndent);
     } else if (length.unit == LengthUnit::Em) {
         AddNumberItem(context, EmHundredths(length.number), ItemTag::TextIndentRelative,
                       ItemUnit::EmHundredths);
@@ -254,15 +225,15 @@ void ApplyRecordBorders(ImportContext& context) {
     }
     const StyleRecordView record = context.RecordView();
     record.Set<R::FrameLineWidth>(static_cast<std::uint16_t>(lineWidth));
-    AddParaMask(context, ParaMask::FrameLineWidth);
+    SetParaMask(record, ParaMask::FrameLineWidth);
     if (lineWidth != 0) {
         record.Set<R::FrameFlags>(static_cast<std::uint16_t>(recordFrameFlags));
-        AddParaMask(context, ParaMask::FrameFlags);
+        SetParaMask(record, ParaMask::FrameFlags);
     }
     if (colorBits != 0) {
         record.Set<R::FrameColor>(
             static_cast<std::uint32_t>(FirstNonZero(colors[0], colors[1], colors[2], colors[3])));
-        AddParaMask(context, ParaMask::FrameColor);
+        SetParaMask(record, ParaMask::FrameColor);
     }
 }
 
@@ -344,16 +315,6 @@ void SetFramePadding(ImportContext& context, ByteView frame, std::uint32_t& flag
 
 }  // namespace
 
-void AppendItemHeader(ImportContext& context, std::uint32_t itemSize, ItemTag tag, std::uint32_t value,
-                      ItemPayload payload) {
-    const ByteView header = context.ItemHeaderView();
-    header.Set<StyleItem::ItemSize>(itemSize);
-    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    header.Set<StyleItem::Value>(value);
-    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
-    context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
-}
-
 void ApplyFrame(ImportContext& context) {
     std::array<unsigned char, FrameRecord::Size> bytes{};
     const ByteView frame(bytes.data(), bytes.size());
@@ -434,19 +395,19 @@ void ApplyMargins(ImportContext& context) {
     const StyleRecordView record = context.RecordView();
     if (margins[Left]) {
         record.Set<R::LeftIndent>(*margins[Left]);
-        AddParaMask(context, ParaMask::LeftIndent);
+        SetParaMask(record, ParaMask::LeftIndent);
     }
     if (margins[Top]) {
         record.Set<R::SpaceBefore>(*margins[Top]);
-        AddParaMask(context, ParaMask::SpaceBefore);
+        SetParaMask(record, ParaMask::SpaceBefore);
     }
     if (margins[Right]) {
         record.Set<R::RightIndent>(*margins[Right]);
-        AddParaMask(context, ParaMask::RightIndent);
+        SetParaMask(record, ParaMask::RightIndent);
     }
     if (margins[Bottom]) {
         record.Set<R::SpaceAfter>(*margins[Bottom]);
-        AddParaMask(context, ParaMask::SpaceAfter);
+        SetParaMask(record, ParaMask::SpaceAfter);
     }
 }
 

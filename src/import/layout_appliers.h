@@ -4,18 +4,9 @@
 // appends items behind it. Values that do not convert leave the record as it was.
 #pragma once
 
-#include <cstdint>
-
-#include "format/style_items.h"
-
 namespace cssfilter {
 
 class ImportContext;
-
-// Builds an item header in the context's `itemHeader` and appends its 16 bytes; the caller appends the
-// payload, if any, right after it. `itemSize` counts header and payload.
-void AppendItemHeader(ImportContext& context, std::uint32_t itemSize, ItemTag tag, std::uint32_t value,
-                      ItemPayload payload);
 
 // Table-like records only: appends the 84-byte frame record (borders, background, vertical alignment,
 // paddings) right after the display item's header, then runs the box appliers.

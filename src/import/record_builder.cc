@@ -9,6 +9,7 @@
 #include "import/character_appliers.h"
 #include "import/import_context.h"
 #include "import/layout_appliers.h"
+#include "import/record_writer.h"
 #include "vocabulary/keyword_table.h"
 
 namespace cssfilter {
@@ -113,7 +114,7 @@ void ImportContext::BuildRecord() {
     const StyleRecordView view = RecordView();
     if (view.Get<R::NumberingWordA>() == 0) {
         view.Set<R::NumberingWordA>(1);
-        view.Set<R::ParaMask>(view.Get<R::ParaMask>() | ParaMask::NumberingWordA);
+        SetParaMask(view, ParaMask::NumberingWordA);
     }
 }
 

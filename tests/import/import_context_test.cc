@@ -17,6 +17,7 @@
 #include "frame/filter_status.h"
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
+#include "import/record_writer.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -455,19 +456,6 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
     EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
-}
-
-TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
-    Import import;
-    import.context.PrepareInput();
-    import.Select("p");
-    const std::uint32_t before = import.context.bufferUsed;
-    import.context.BeginRecord();
-    AddNumberItem(import.context, -720, ItemTag::MarginLeft, ItemUnit::Twips);
-    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), 274u + 4 + 20);
-    const ConstByteView item = import.Buffer().Sub(before + 274 + 4, 20);
-    EXPECT_EQ(Bytes(item.data(), item.data() + item.size()),
-              (Bytes{20, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 0x30, 0xFD, 0xFF, 0xFF}));
 }
 
 // Destroying a context releases a block it still holds, unlocking it first.
