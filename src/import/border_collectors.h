@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "vocabulary/colors.h"
 
 namespace cssfilter {
@@ -31,6 +33,21 @@ inline constexpr std::uint32_t Top = 0x200;
 inline constexpr std::uint32_t Right = 0x400;
 inline constexpr std::uint32_t Bottom = 0x800;
 }  // namespace BorderColorBit
+
+static_assert(BorderColorBit::Left == FrameRecordFlags::ColorLeft &&
+              BorderColorBit::Top == FrameRecordFlags::ColorTop &&
+              BorderColorBit::Right == FrameRecordFlags::ColorRight &&
+              BorderColorBit::Bottom == FrameRecordFlags::ColorBottom);
+
+// The bits of each side, in slot order, in the three bit sets the collector fills: the record's
+// `FrameFlags`, the frame record's border bits and the colour bits.
+inline constexpr std::array<std::uint32_t, BorderSide::Count> RecordFrameSideBits = {
+    FrameFlags::Left, FrameFlags::Top, FrameFlags::Right, FrameFlags::Bottom};
+inline constexpr std::array<std::uint32_t, BorderSide::Count> FrameRecordSideBits = {
+    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
+    FrameRecordFlags::BorderBottom};
+inline constexpr std::array<std::uint32_t, BorderSide::Count> BorderColorBits = {
+    BorderColorBit::Left, BorderColorBit::Top, BorderColorBit::Right, BorderColorBit::Bottom};
 
 // Border style codes: whether a side counts, and whether its line is double.
 namespace BorderStyle {

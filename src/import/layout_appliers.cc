@@ -30,15 +30,7 @@ constexpr std::int32_t DefaultWidowsOrphans = 2;
 constexpr std::int32_t MarginMin = std::numeric_limits<std::int16_t>::min();
 constexpr std::int32_t MarginMax = std::numeric_limits<std::int16_t>::max();
 
-// Slot order of every per-side value: left, top, right, bottom.
-constexpr std::size_t SideCount = 4;
-constexpr std::array<std::uint32_t, SideCount> FrameBorderBits = {
-    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
-    FrameRecordFlags::BorderBottom};
-constexpr std::array<std::uint32_t, SideCount> FrameColorBits = {
-    FrameRecordFlags::ColorLeft, FrameRecordFlags::ColorTop, FrameRecordFlags::ColorRight,
-    FrameRecordFlags::ColorBottom};
-constexpr std::array<std::uint32_t, SideCount> FramePaddingBits = {
+constexpr std::array<std::uint32_t, BorderSide::Count> FramePaddingBits = {
     FrameRecordFlags::PaddingLeft, FrameRecordFlags::PaddingTop, FrameRecordFlags::PaddingRight,
     FrameRecordFlags::PaddingBottom};
 
@@ -214,8 +206,8 @@ void ApplyFirstLineIndent(ImportContext& context) {
 // The borders of a record that is not table-like go into its frame fields; the default `FrameFlags::ColorSet`
 // is replaced only when a line width is known.
 void ApplyRecordBorders(ImportContext& context) {
-    std::array<std::int32_t, SideCount> widths{};
-    std::array<RgbColor, SideCount> colors{};
+    std::array<std::int32_t, BorderSide::Count> widths{};
+    std::array<RgbColor, BorderSide::Count> colors{};
     std::uint32_t lineWidth = 0;
     std::uint32_t recordFrameFlags = 0;
     std::uint32_t frameRecordSides = 0;
@@ -247,8 +239,8 @@ void ApplyBoxAppliers(ImportContext& context) {
 }
 
 void SetFrameBorders(ImportContext& context, ByteView frame, std::uint32_t& flags) {
-    std::array<std::int32_t, SideCount> widths{};
-    std::array<RgbColor, SideCount> colors{};
+    std::array<std::int32_t, BorderSide::Count> widths{};
+    std::array<RgbColor, BorderSide::Count> colors{};
     std::uint32_t lineWidth = 0;
     std::uint32_t recordFrameFlags = 0;
     std::uint32_t frameRecordSides = 0;
@@ -257,16 +249,16 @@ void SetFrameBorders(ImportContext& context, ByteView frame, std::uint32_t& flag
         return;
     }
     flags |= frameRecordSides;
-    for (std::size_t side = 0; side < SideCount; ++side) {
-        if ((frameRecordSides & FrameBorderBits[side]) == 0) {
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
+        if ((frameRecordSides & FrameRecordSideBits[side]) == 0) {
             continue;
         }
         frame.Write<std::uint16_t>(FrameRecord::BorderWidth::OffsetOf(side),
                                    static_cast<std::uint16_t>(widths[side]));
-        if ((colorBits & FrameColorBits[side]) != 0) {
+        if ((colorBits & BorderColorBits[side]) != 0) {
             frame.Write<std::uint32_t>(FrameRecord::BorderColor::OffsetOf(side),
                                        static_cast<std::uint32_t>(colors[side]));
-            flags |= FrameColorBits[side];
+            flags |= BorderColorBits[side];
         }
     }
 }
@@ -300,11 +292,11 @@ void SetFrameVerticalAlign(ImportContext& context, ByteView frame, std::uint32_t
 
 // A negative slot (no length given) keeps the side's default padding.
 void SetFramePadding(ImportContext& context, ByteView frame, std::uint32_t& flags) {
-    std::array<std::int32_t, SideCount> padding{};
+    std::array<std::int32_t, BorderSide::Count> padding{};
     if (!CollectPadding(context, padding)) {
         return;
     }
-    for (std::size_t side = 0; side < SideCount; ++side) {
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
         if (padding[side] >= 0) {
             frame.Write<std::uint16_t>(FrameRecord::Padding::OffsetOf(side),
                                        static_cast<std::uint16_t>(padding[side]));
@@ -318,7 +310,7 @@ void SetFramePadding(ImportContext& context, ByteView frame, std::uint32_t& flag
 void ApplyFrame(ImportContext& context) {
     std::array<unsigned char, FrameRecord::Size> bytes{};
     const ByteView frame(bytes.data(), bytes.size());
-    for (std::size_t side = 0; side < SideCount; ++side) {
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
         frame.Write<std::uint16_t>(FrameRecord::Padding::OffsetOf(side), FrameRecord::InitialPadding[side]);
     }
     frame.Set<FrameRecord::BackColor>(FrameRecord::InitialBackColor);
@@ -352,9 +344,8 @@ void ApplyMargins(ImportContext& context) {
     if (declarations.empty()) {
         return;
     }
-    enum Side : std::size_t { Left, Top, Right, Bottom };
     // A slot without a declaration holds no unit, like one whose value has none.
-    std::array<LengthValue, SideCount> slots{};
+    std::array<LengthValue, BorderSide::Count> slots{};
     for (const auto& declaration : declarations) {
         if (!declaration) {
             continue;
@@ -364,26 +355,26 @@ void ApplyMargins(ImportContext& context) {
                 slots.fill(ParseLength(declaration->Value()));
                 break;
             case PropertyId::MarginLeft:
-                slots[Left] = ParseLength(declaration->Value());
+                slots[BorderSide::Left] = ParseLength(declaration->Value());
                 break;
             case PropertyId::MarginTop:
-                slots[Top] = ParseLength(declaration->Value());
+                slots[BorderSide::Top] = ParseLength(declaration->Value());
                 break;
             case PropertyId::MarginRight:
-                slots[Right] = ParseLength(declaration->Value());
+                slots[BorderSide::Right] = ParseLength(declaration->Value());
                 break;
             case PropertyId::MarginBottom:
-                slots[Bottom] = ParseLength(declaration->Value());
+                slots[BorderSide::Bottom] = ParseLength(declaration->Value());
                 break;
             default:
                 break;
         }
     }
 
-    constexpr std::array<ItemTag, SideCount> tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
-                                                     ItemTag::MarginRight, ItemTag::MarginBottom};
-    std::array<std::optional<std::int16_t>, SideCount> margins{};
-    for (std::size_t side = 0; side < SideCount; ++side) {
+    constexpr std::array<ItemTag, BorderSide::Count> tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
+                                                             ItemTag::MarginRight, ItemTag::MarginBottom};
+    std::array<std::optional<std::int16_t>, BorderSide::Count> margins{};
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
         if (IsAbsoluteLengthUnit(slots[side].unit)) {
             const std::int32_t twips =
                 std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
@@ -393,20 +384,20 @@ void ApplyMargins(ImportContext& context) {
     }
 
     const StyleRecordView record = context.RecordView();
-    if (margins[Left]) {
-        record.Set<R::LeftIndent>(*margins[Left]);
+    if (margins[BorderSide::Left]) {
+        record.Set<R::LeftIndent>(*margins[BorderSide::Left]);
         SetParaMask(record, ParaMask::LeftIndent);
     }
-    if (margins[Top]) {
-        record.Set<R::SpaceBefore>(*margins[Top]);
+    if (margins[BorderSide::Top]) {
+        record.Set<R::SpaceBefore>(*margins[BorderSide::Top]);
         SetParaMask(record, ParaMask::SpaceBefore);
     }
-    if (margins[Right]) {
-        record.Set<R::RightIndent>(*margins[Right]);
+    if (margins[BorderSide::Right]) {
+        record.Set<R::RightIndent>(*margins[BorderSide::Right]);
         SetParaMask(record, ParaMask::RightIndent);
     }
-    if (margins[Bottom]) {
-        record.Set<R::SpaceAfter>(*margins[Bottom]);
+    if (margins[BorderSide::Bottom]) {
+        record.Set<R::SpaceAfter>(*margins[BorderSide::Bottom]);
         SetParaMask(record, ParaMask::SpaceAfter);
     }
 }
