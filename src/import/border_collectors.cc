@@ -76,10 +76,6 @@ PaddingSlots PaddingSlotsOf(PropertyId property) {
 
 }  // namespace
 
-DeclarationList ImportContext::DeclarationsForCurrent() {
-    return sheet.DeclarationsFor(name);
-}
-
 bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                     std::array<RgbColor, 4>& colors, std::uint32_t& lineWidth,
                     std::uint32_t& recordFrameFlags, std::uint32_t& frameRecordSides,

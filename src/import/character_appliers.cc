@@ -288,32 +288,6 @@ ListStyleRow ListStyleOf(KeywordId keyword) {
 
 }  // namespace
 
-RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
-    const std::string text = PropertyText(*this, PropertyId::BackgroundColor);
-    if (text.empty()) {
-        return InvalidColor;
-    }
-    return ParseColor(text, alpha);
-}
-
-RgbColor ImportContext::BackgroundColor() {
-    std::string alpha;
-    return BackgroundColorWithAlpha(alpha);
-}
-
-RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
-    const std::string text = PropertyText(*this, PropertyId::Color);
-    if (text.empty()) {
-        return InvalidColor;
-    }
-    return ParseColor(text, alpha);
-}
-
-RgbColor ImportContext::TextColor() {
-    std::string alpha;
-    return TextColorWithAlpha(alpha);
-}
-
 void ApplyCharacter(ImportContext& context) {
     const StyleRecordView record = context.RecordView();
     ApplyFontFamily(context, record);

@@ -85,6 +85,15 @@ void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& name
     }
 }
 
+// The colour of `property`'s cascaded value; InvalidColor, with `alpha` left alone, when it has none.
+RgbColor CascadedColor(const ImportContext& context, PropertyId property, std::string& alpha) {
+    const std::string text = PropertyText(context, property);
+    if (text.empty()) {
+        return InvalidColor;
+    }
+    return ParseColor(text, alpha);
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -154,6 +163,28 @@ void ImportContext::BeginRecord() {
 
     const std::string stored = StoredName(nameW, nameBytes);
     Append(stored.data(), nameBytes);
+}
+
+DeclarationList ImportContext::DeclarationsForCurrent() {
+    return sheet.DeclarationsFor(name);
+}
+
+RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::BackgroundColor, alpha);
+}
+
+RgbColor ImportContext::BackgroundColor() {
+    std::string alpha;
+    return BackgroundColorWithAlpha(alpha);
+}
+
+RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::Color, alpha);
+}
+
+RgbColor ImportContext::TextColor() {
+    std::string alpha;
+    return TextColorWithAlpha(alpha);
 }
 
 void ImportContext::Append(const void* bytes, std::uint32_t count) {

@@ -353,36 +353,6 @@ TEST_F(ApplierFixture, NonAsciiFaceNameIsCutByUnitsInTheWideField) {
     EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(face));
 }
 
-TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
-    OpenWith({{PropertyId::Width, "1pt"}});
-    std::string alpha = "kept";
-    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
-    EXPECT_EQ(alpha, "kept");
-    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
-    EXPECT_EQ(alpha, "kept");
-    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
-    EXPECT_EQ(context.TextColor(), InvalidColor);
-}
-
-TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
-    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
-    std::string alpha = "stale";
-    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
-    EXPECT_EQ(alpha, "0.75");
-    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
-    EXPECT_EQ(alpha, "");
-    EXPECT_EQ(context.BackgroundColor(), 0x008000);
-    EXPECT_EQ(context.TextColor(), 0xFF0000);
-}
-
-TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
-    AddRule("p", {{PropertyId::Color, "red"}});
-    AddRule("p", {{PropertyId::Color, "lime"}});
-    AddRule("q", {{PropertyId::Color, "blue"}});
-    Open("p");
-    EXPECT_EQ(context.TextColor(), 0x00FF00);
-}
-
 struct AlphaCase {
     std::string alpha;
     std::string items;

@@ -16,6 +16,7 @@
 #include "format/style_items.h"
 #include "frame/filter_status.h"
 #include "frame/guarded_entry.h"
+#include "import/applier_fixture.h"
 #include "import/import_context.h"
 #include "import/record_writer.h"
 #include "stylesheet/selector.h"
@@ -456,6 +457,53 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
     EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
+}
+
+TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsInOrder) {
+    AddRule("p", {{PropertyId::Color, "red"}, {PropertyId::Margin, "1pt"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    Open("p");
+    const DeclarationList list = context.DeclarationsForCurrent();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Value(), "red");
+    EXPECT_EQ(list[1]->Property(), PropertyId::Margin);
+    EXPECT_EQ(list[2]->Value(), "lime");
+    // The very declarations of the rules, not copies.
+    EXPECT_EQ(list[2].get(), context.sheet.rules[2]->declarations[0].get());
+
+    Open("nothing");
+    EXPECT_TRUE(context.DeclarationsForCurrent().empty());
+}
+
+TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
+    OpenWith({{PropertyId::Width, "1pt"}});
+    std::string alpha = "kept";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
+    EXPECT_EQ(context.TextColor(), InvalidColor);
+}
+
+TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
+    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
+    std::string alpha = "stale";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
+    EXPECT_EQ(alpha, "0.75");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
+    EXPECT_EQ(alpha, "");
+    EXPECT_EQ(context.BackgroundColor(), 0x008000);
+    EXPECT_EQ(context.TextColor(), 0xFF0000);
+}
+
+TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
+    AddRule("p", {{PropertyId::Color, "red"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("p");
+    EXPECT_EQ(context.TextColor(), 0x00FF00);
 }
 
 // Destroying a context releases a block it still holds, unlocking it first.
