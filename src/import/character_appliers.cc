@@ -1,20 +1,14 @@
 #include "import/character_appliers.h"
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <string_view>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
 #include "import/import_context.h"
 #include "import/record_writer.h"
-#include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
@@ -257,35 +251,6 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
     }
 }
 
-struct ListStyleRow {
-    KeywordId keyword;
-    std::uint16_t type;
-    std::uint16_t bullet;
-};
-
-constexpr ListStyleRow kListStyles[] = {
-    {KeywordId::None, NumberingType::None, 0},
-    {KeywordId::Disc, NumberingType::Bullet, 0x2022},
-    {KeywordId::Circle, NumberingType::Bullet, 0x25E6},
-    {KeywordId::Square, NumberingType::Bullet, 0x25AA},
-    {KeywordId::LowerRoman, NumberingType::LowerRoman, 0},
-    {KeywordId::UpperRoman, NumberingType::UpperRoman, 0},
-    {KeywordId::LowerAlpha, NumberingType::LowerAlpha, 0},
-    {KeywordId::LowerLatin, NumberingType::LowerAlpha, 0},
-    {KeywordId::UpperAlpha, NumberingType::UpperAlpha, 0},
-    {KeywordId::UpperLatin, NumberingType::UpperAlpha, 0},
-};
-
-// Every keyword outside the table numbers in decimal.
-ListStyleRow ListStyleOf(KeywordId keyword) {
-    for (const ListStyleRow& row : kListStyles) {
-        if (row.keyword == keyword) {
-            return row;
-        }
-    }
-    return {keyword, NumberingType::Decimal, 0};
-}
-
 }  // namespace
 
 void ApplyCharacter(ImportContext& context) {
@@ -308,71 +273,6 @@ void AddBackgroundAlpha(ImportContext& context, const std::string& alpha) {
         return;
     }
     AppendByteItem(context, ItemTag::BackgroundAlpha, UnitIntervalByte(alpha));
-}
-
-void ApplyListStyle(ImportContext& context) {
-    const KeywordId keyword = PropertyKeyword(context, PropertyId::ListStyleType);
-    if (keyword == KeywordId::NotFound) {
-        return;
-    }
-    const StyleRecordView record = context.RecordView();
-    const ListStyleRow style = ListStyleOf(keyword);
-    record.Set<StyleRecord::NumberingType>(style.type);
-    SetParaMask(record, ParaMask::NumberingType);
-    if (style.type == NumberingType::None) {
-        return;
-    }
-    if (style.type == NumberingType::Bullet) {
-        record.Set<StyleRecord::BulletChar>(style.bullet);
-        record.Set<StyleRecord::NumberingWordF>(0xFFFF);
-        record.Set<StyleRecord::NumberingWordE>(0);
-        SetParaMask(record, ParaMask::BulletChar | ParaMask::NumberingWordF | ParaMask::NumberingWordE);
-    } else {
-        record.Set<StyleRecord::NumberingWordC>(1);
-        record.Set<StyleRecord::NumberingWordA>(1);
-        record.Set<StyleRecord::NumberingWordE>(32);
-        SetParaMask(record, ParaMask::NumberingWordC | ParaMask::NumberingWordA | ParaMask::NumberingWordE);
-    }
-    record.Set<StyleRecord::NumberingByte>(32);
-    SetParaMask(record, ParaMask::NumberingByte);
-}
-
-void ImportContext::ApplyItems() {
-    ApplyZIndex(*this);
-    ApplyOpacity(*this);
-    ApplyDirection(*this);
-}
-
-void ApplyZIndex(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::ZIndex);
-    if (text.empty()) {
-        return;
-    }
-    // "auto" reads as the level 0.
-    AddPlainNumberItem(context, LeadingInteger(text), ItemTag::ZIndex);
-}
-
-void ApplyOpacity(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::Opacity);
-    if (text.empty()) {
-        return;
-    }
-    AppendByteItem(context, ItemTag::Opacity, UnitIntervalByte(text));
-}
-
-void ApplyDirection(ImportContext& context) {
-    // Only "ltr" and "rtl" name a direction; any other keyword ("inherit") gives no item rather than a
-    // guessed one.
-    switch (PropertyKeyword(context, PropertyId::Direction)) {
-        case KeywordId::Ltr:
-            AddCodeItem(context, ItemTag::Direction, ItemCode::Ltr);
-            break;
-        case KeywordId::Rtl:
-            AddCodeItem(context, ItemTag::Direction, ItemCode::Rtl);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace cssfilter

@@ -9,6 +9,7 @@
 #include "import/character_appliers.h"
 #include "import/import_context.h"
 #include "import/layout_appliers.h"
+#include "import/list_appliers.h"
 #include "import/record_writer.h"
 #include "vocabulary/keyword_table.h"
 

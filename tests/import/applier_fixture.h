@@ -24,6 +24,24 @@ namespace cssfilter::test {
 
 using Decls = std::vector<std::pair<PropertyId, std::string>>;
 
+// One field of the record that a case expects, read at its own width and sign.
+struct FieldValue {
+    const char* field;
+    std::int64_t (*read)(ConstStyleRecordView);
+    std::int64_t value;
+};
+
+template <typename F>
+std::int64_t Read(ConstStyleRecordView record) {
+    return static_cast<std::int64_t>(record.Get<F>());
+}
+
+// The expectation that the record field `name` holds `value`.
+#define FIELD(name, value)                                                       \
+    ::cssfilter::test::FieldValue {                                              \
+#name, &::cssfilter::test::Read < ::cssfilter::StyleRecord::name>, value \
+    }
+
 class ApplierFixture : public ::testing::Test {
   protected:
     // Adds a rule for `selector` whose declarations are `decls`, in order.
