@@ -144,6 +144,11 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
     return anyCounted;
 }
 
+bool CollectBorders(ImportContext& context, CollectedBorders& borders) {
+    return CollectBorders(context, borders.widths, borders.colors, borders.lineWidth,
+                          borders.recordFrameFlags, borders.frameRecordSides, borders.colorBits);
+}
+
 bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding) {
     padding = {-1, -1, -1, -1};
     for (const std::shared_ptr<Declaration>& declaration : context.DeclarationsForCurrent()) {

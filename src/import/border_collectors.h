@@ -73,6 +73,17 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                     std::uint32_t& recordFrameFlags, std::uint32_t& frameRecordSides,
                     std::uint32_t& colorBits);
 
+// Everything CollectBorders writes, kept together.
+struct CollectedBorders {
+    std::array<std::int32_t, BorderSide::Count> widths{};
+    std::array<RgbColor, BorderSide::Count> colors{};
+    std::uint32_t lineWidth = 0;
+    std::uint32_t recordFrameFlags = 0;
+    std::uint32_t frameRecordSides = 0;
+    std::uint32_t colorBits = 0;
+};
+bool CollectBorders(ImportContext& context, CollectedBorders& borders);
+
 // The paddings of the current name in twips, -1 for a side without a length; "padding" sets all four, a
 // side's longhand its own slot, a later declaration replacing an earlier one. True when any slot is set.
 bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding);

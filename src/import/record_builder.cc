@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "import/box_appliers.h"
 #include "import/character_appliers.h"
+#include "import/frame_appliers.h"
 #include "import/import_context.h"
-#include "import/layout_appliers.h"
 #include "import/list_appliers.h"
+#include "import/paragraph_appliers.h"
 #include "import/record_writer.h"
 #include "vocabulary/keyword_table.h"
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "stylesheet/ruleset.h"
 #include "stylesheet/selector.h"
 #include "vocabulary/byte_view.h"
+#include "vocabulary/char_class.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"
 
@@ -99,5 +102,25 @@ class BuilderHarness {
 
     ImportContext context{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
+
+using Applier = std::function<void(ImportContext&)>;
+
+// Runs one applier on a record of "p" opened with `declarations` as its only rule.
+inline std::unique_ptr<BuilderHarness> Applied(const std::vector<Decl>& declarations, const Applier& applier,
+                                               bool tableLike = false) {
+    auto harness = std::make_unique<BuilderHarness>(declarations);
+    harness->Open("p", tableLike);
+    applier(harness->context);
+    return harness;
+}
+
+// A case name as a test name: letters and digits kept, anything else '_'.
+inline std::string Named(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        out += IsAsciiAlnum(c) ? c : '_';
+    }
+    return out;
+}
 
 }  // namespace cssfilter::test
