@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"
 

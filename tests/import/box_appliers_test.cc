@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "import/record_builder_harness.h"
+#include "import/record_harness.h"
 
 namespace cssfilter {
 namespace {
 
 using R = StyleRecord;
 using test::Applied;
-using test::BuilderHarness;
 using test::Decl;
 using test::Named;
+using test::RecordHarness;
 using test::Rule;
 
 // ---- ApplyMargins ---------------------------------------------------------------------------------------
@@ -130,9 +130,9 @@ TEST(ApplyMargins, LengthsBecomeClampedItemsAndFields) {
 
 // Margins are read declaration by declaration over every matching rule, not from the cascade.
 TEST(ApplyMargins, ReadsTheDeclarationsOfEveryMatchingRuleInOrder) {
-    BuilderHarness harness({Rule{{"p"}, {{PropertyId::MarginLeft, "1pt"}, {PropertyId::MarginTop, "1pt"}}},
-                            Rule{{"h1"}, {{PropertyId::MarginLeft, "9pt"}}},
-                            Rule{{"p"}, {{PropertyId::MarginLeft, "2pt"}}}});
+    RecordHarness harness({Rule{{"p"}, {{PropertyId::MarginLeft, "1pt"}, {PropertyId::MarginTop, "1pt"}}},
+                           Rule{{"h1"}, {{PropertyId::MarginLeft, "9pt"}}},
+                           Rule{{"p"}, {{PropertyId::MarginLeft, "2pt"}}}});
     harness.Open("p");
     ApplyMargins(harness.context);
     EXPECT_EQ(harness.Items(), "  item MarginLeft 40 Twips\n  item MarginTop 20 Twips\n");

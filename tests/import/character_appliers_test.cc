@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "format/style_record.h"
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"
@@ -53,10 +53,18 @@ const CharacterCase kFontSizes[] = {
     {"points", {{PropertyId::FontSize, "12pt"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"pixels", {{PropertyId::FontSize, "16px"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"zero length", {{PropertyId::FontSize, "0pt"}}, 0, {FIELD(FontSize, 0)}, ""},
-    {"em", {{PropertyId::FontSize, "1.5em"}}, 0, {FIELD(FontSize, 0)}, "20 2 1 3 : 150\n"},
-    {"em truncated", {{PropertyId::FontSize, "-0.555em"}}, 0, {}, "20 2 1 3 : -55\n"},
+    {"em",
+     {{PropertyId::FontSize, "1.5em"}},
+     0,
+     {FIELD(FontSize, 0)},
+     "  item FontSizeRelative 150 EmHundredths\n"},
+    {"em truncated",
+     {{PropertyId::FontSize, "-0.555em"}},
+     0,
+     {},
+     "  item FontSizeRelative -55 EmHundredths\n"},
     {"zero em", {{PropertyId::FontSize, "0em"}}, 0, {}, ""},
-    {"percent", {{PropertyId::FontSize, "120.9%"}}, 0, {}, "20 2 5 3 : 120\n"},
+    {"percent", {{PropertyId::FontSize, "120.9%"}}, 0, {}, "  item FontSizeRelative 120 Percent\n"},
     {"no unit", {{PropertyId::FontSize, "12"}}, 0, {FIELD(FontSize, 0)}, ""},
     {"keyword medium", {{PropertyId::FontSize, "medium"}}, CharMask::FontSize, {FIELD(FontSize, -220)}, ""},
     {"keyword xx-large",
@@ -171,17 +179,17 @@ const CharacterCase kColors[] = {
      {{PropertyId::BackgroundColor, "rgba(0,0,255,0.5)"}},
      CharMask::TextBackColor,
      {FIELD(TextBackColor, 0xFF0000)},
-     "17 24 0 17 : 128\n"},
+     "  item BackgroundAlpha 128\n"},
     {"alpha above one",
      {{PropertyId::BackgroundColor, "rgba(0,0,255,2)"}},
      CharMask::TextBackColor,
      {},
-     "17 24 0 17 : 255\n"},
+     "  item BackgroundAlpha 255\n"},
     {"alpha zero",
      {{PropertyId::BackgroundColor, "rgba(0,0,255,0)"}},
      CharMask::TextBackColor,
      {},
-     "17 24 0 17 : 0\n"},
+     "  item BackgroundAlpha 0\n"},
     {"unparsable background",
      {{PropertyId::BackgroundColor, "rgb("}},
      0,
@@ -191,10 +199,10 @@ const CharacterCase kColors[] = {
 INSTANTIATE_TEST_SUITE_P(Colors, ApplyCharacterTest, ::testing::ValuesIn(kColors));
 
 const CharacterCase kVerticalAligns[] = {
-    {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "20 26 5 3 : -25\n"},
-    {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "20 26 5 3 : 35\n"},
-    {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "20 26 5 3 : 50\n"},
-    {"percent", {{PropertyId::VerticalAlign, "-33.9%"}}, 0, {}, "20 26 5 3 : -33\n"},
+    {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "  item VerticalAlign -25 Percent\n"},
+    {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "  item VerticalAlign 35 Percent\n"},
+    {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "  item VerticalAlign 50 Percent\n"},
+    {"percent", {{PropertyId::VerticalAlign, "-33.9%"}}, 0, {}, "  item VerticalAlign -33 Percent\n"},
     {"zero percent", {{PropertyId::VerticalAlign, "0%"}}, 0, {}, ""},
     {"points",
      {{PropertyId::VerticalAlign, "3pt"}},
@@ -250,8 +258,16 @@ const CharacterCase kCaps[] = {
 INSTANTIATE_TEST_SUITE_P(Caps, ApplyCharacterTest, ::testing::ValuesIn(kCaps));
 
 const CharacterCase kLetterSpacings[] = {
-    {"em as percent", {{PropertyId::LetterSpacing, "0.1em"}}, 0, {}, "20 27 5 3 : 10\n"},
-    {"negative em", {{PropertyId::LetterSpacing, "-0.25em"}}, 0, {}, "20 27 5 3 : -25\n"},
+    {"em as percent",
+     {{PropertyId::LetterSpacing, "0.1em"}},
+     0,
+     {},
+     "  item LetterSpacingRelative 10 Percent\n"},
+    {"negative em",
+     {{PropertyId::LetterSpacing, "-0.25em"}},
+     0,
+     {},
+     "  item LetterSpacingRelative -25 Percent\n"},
     {"points", {{PropertyId::LetterSpacing, "2pt"}}, CharMask::LetterSpacing, {FIELD(LetterSpacing, 40)}, ""},
     {"normal",
      {{PropertyId::LetterSpacing, "normal"}},
@@ -272,7 +288,8 @@ const CharacterCase kItemOrder[] = {
       {PropertyId::FontSize, "50%"}},
      CharMask::TextBackColor,
      {FIELD(TextBackColor, 255)},
-     "20 2 5 3 : 50\n17 24 0 17 : 64\n20 26 5 3 : 35\n20 27 5 3 : 10\n"},
+     "  item FontSizeRelative 50 Percent\n  item BackgroundAlpha 64\n  item VerticalAlign 35 Percent\n  item "
+     "LetterSpacingRelative 10 Percent\n"},
     {"nothing given", {}, 0, {FIELD(TextColor, kNotSet), FIELD(TextBackColor, kNoBack)}, ""},
 };
 INSTANTIATE_TEST_SUITE_P(ItemOrder, ApplyCharacterTest, ::testing::ValuesIn(kItemOrder));
@@ -352,20 +369,21 @@ TEST_P(AddBackgroundAlphaTest, AppendsTheClampedRoundedByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alphas, AddBackgroundAlphaTest,
-    ::testing::Values(AlphaCase{"", ""}, AlphaCase{"0.5", "17 24 0 17 : 128\n"},
-                      AlphaCase{"  .5", "17 24 0 17 : 128\n"}, AlphaCase{"0.25", "17 24 0 17 : 64\n"},
-                      AlphaCase{"1", "17 24 0 17 : 255\n"}, AlphaCase{"7", "17 24 0 17 : 255\n"},
-                      AlphaCase{"-0.5", "17 24 0 17 : 0\n"}, AlphaCase{"abc", "17 24 0 17 : 0\n"},
-                      AlphaCase{"0.5xyz", "17 24 0 17 : 128\n"}, AlphaCase{"+0.5", "17 24 0 17 : 128\n"},
-                      AlphaCase{"5e-1", "17 24 0 17 : 128\n"}, AlphaCase{"1e999", "17 24 0 17 : 255\n"},
-                      AlphaCase{"1e-999", "17 24 0 17 : 0\n"}, AlphaCase{"nan", "17 24 0 17 : 0\n"},
-                      AlphaCase{"inf", "17 24 0 17 : 0\n"},
-                      // Out of the range of a double: which side of 1 the number lies on decides, not the
-                      // sign of its exponent.
-                      AlphaCase{"0." + std::string(400, '0') + "1", "17 24 0 17 : 0\n"},
-                      AlphaCase{"1" + std::string(400, '0') + "e-50", "17 24 0 17 : 255\n"},
-                      AlphaCase{"0." + std::string(400, '0') + "1e+50", "17 24 0 17 : 0\n"},
-                      AlphaCase{"-1e999", "17 24 0 17 : 0\n"}));
+    ::testing::Values(
+        AlphaCase{"", ""}, AlphaCase{"0.5", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"  .5", "  item BackgroundAlpha 128\n"}, AlphaCase{"0.25", "  item BackgroundAlpha 64\n"},
+        AlphaCase{"1", "  item BackgroundAlpha 255\n"}, AlphaCase{"7", "  item BackgroundAlpha 255\n"},
+        AlphaCase{"-0.5", "  item BackgroundAlpha 0\n"}, AlphaCase{"abc", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"0.5xyz", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"+0.5", "  item BackgroundAlpha 128\n"}, AlphaCase{"5e-1", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"1e999", "  item BackgroundAlpha 255\n"}, AlphaCase{"1e-999", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"nan", "  item BackgroundAlpha 0\n"}, AlphaCase{"inf", "  item BackgroundAlpha 0\n"},
+        // Out of the range of a double: which side of 1 the number lies on decides, not the
+        // sign of its exponent.
+        AlphaCase{"0." + std::string(400, '0') + "1", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"1" + std::string(400, '0') + "e-50", "  item BackgroundAlpha 255\n"},
+        AlphaCase{"0." + std::string(400, '0') + "1e+50", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"-1e999", "  item BackgroundAlpha 0\n"}));
 
 }  // namespace
 }  // namespace cssfilter

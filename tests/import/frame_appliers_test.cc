@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "import/record_builder_harness.h"
+#include "import/record_harness.h"
 
 namespace cssfilter {
 namespace {
 
 using R = StyleRecord;
-using test::BuilderHarness;
 using test::Decl;
 using test::Named;
+using test::RecordHarness;
 
 // ---- ApplyFrame -----------------------------------------------------------------------------------------
 
@@ -35,7 +35,7 @@ class FrameRecordOf : public testing::TestWithParam<FrameCase> {};
 TEST_P(FrameRecordOf, TableCellFrame) {
     std::vector<Decl> declarations = GetParam().declarations;
     declarations.push_back({PropertyId::Display, "table-cell"});
-    BuilderHarness harness(declarations);
+    RecordHarness harness(declarations);
     harness.Build();
     const std::string expected = std::string("  item Display TableCell with frame\n") + GetParam().frame;
     EXPECT_EQ(harness.Items().substr(0, expected.size()), expected);
@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ApplyFrame runs the box appliers itself, after appending the frame.
 TEST(ApplyFrame, AppendsTheFrameThenTheBoxItems) {
-    BuilderHarness harness({{PropertyId::Float, "left"},
-                            {PropertyId::MarginBottom, "1pt"},
-                            {PropertyId::Position, "absolute"},
-                            {PropertyId::Height, "2pt"},
-                            {PropertyId::Width, "3pt"},
-                            {PropertyId::Right, "4pt"}});
+    RecordHarness harness({{PropertyId::Float, "left"},
+                           {PropertyId::MarginBottom, "1pt"},
+                           {PropertyId::Position, "absolute"},
+                           {PropertyId::Height, "2pt"},
+                           {PropertyId::Width, "3pt"},
+                           {PropertyId::Right, "4pt"}});
     harness.Open("p", /*tableLike=*/true);
     ApplyFrame(harness.context);
     const std::vector<unsigned char> bytes = harness.RecordBytes();

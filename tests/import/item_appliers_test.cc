@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "format/style_record.h"
-#include "import/applier_fixture.h"
 #include "import/character_appliers.h"
 #include "import/import_context.h"
 #include "import/list_appliers.h"
+#include "import/record_harness.h"
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {
@@ -43,29 +43,30 @@ TEST_P(ApplyItemsTest, AppendsZIndexOpacityAndDirectionInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Items, ApplyItemsTest,
     ::testing::Values(
-        ItemCase{"z-index", {{PropertyId::ZIndex, "5"}}, "20 22 0 3 : 5\n"},
-        ItemCase{"negative z-index", {{PropertyId::ZIndex, "-12"}}, "20 22 0 3 : -12\n"},
-        ItemCase{"z-index auto", {{PropertyId::ZIndex, "auto"}}, "20 22 0 3 : 0\n"},
-        ItemCase{"z-index with blanks and sign", {{PropertyId::ZIndex, " +7x"}}, "20 22 0 3 : 7\n"},
-        ItemCase{"z-index beyond 32 bits", {{PropertyId::ZIndex, "99999999999"}}, "20 22 0 3 : 2147483647\n"},
+        ItemCase{"z-index", {{PropertyId::ZIndex, "5"}}, "  item ZIndex 5\n"},
+        ItemCase{"negative z-index", {{PropertyId::ZIndex, "-12"}}, "  item ZIndex -12\n"},
+        ItemCase{"z-index auto", {{PropertyId::ZIndex, "auto"}}, "  item ZIndex 0\n"},
+        ItemCase{"z-index with blanks and sign", {{PropertyId::ZIndex, " +7x"}}, "  item ZIndex 7\n"},
         ItemCase{
-            "z-index below 32 bits", {{PropertyId::ZIndex, "-99999999999"}}, "20 22 0 3 : -2147483648\n"},
-        ItemCase{"opacity half", {{PropertyId::Opacity, "0.5"}}, "17 23 0 17 : 128\n"},
-        ItemCase{"opacity zero", {{PropertyId::Opacity, "0"}}, "17 23 0 17 : 0\n"},
-        ItemCase{"opacity one", {{PropertyId::Opacity, "1"}}, "17 23 0 17 : 255\n"},
-        ItemCase{"opacity above one", {{PropertyId::Opacity, "1.5"}}, "17 23 0 17 : 255\n"},
-        ItemCase{"opacity below zero", {{PropertyId::Opacity, "-0.5"}}, "17 23 0 17 : 0\n"},
+            "z-index beyond 32 bits", {{PropertyId::ZIndex, "99999999999"}}, "  item ZIndex 2147483647\n"},
+        ItemCase{
+            "z-index below 32 bits", {{PropertyId::ZIndex, "-99999999999"}}, "  item ZIndex -2147483648\n"},
+        ItemCase{"opacity half", {{PropertyId::Opacity, "0.5"}}, "  item Opacity 128\n"},
+        ItemCase{"opacity zero", {{PropertyId::Opacity, "0"}}, "  item Opacity 0\n"},
+        ItemCase{"opacity one", {{PropertyId::Opacity, "1"}}, "  item Opacity 255\n"},
+        ItemCase{"opacity above one", {{PropertyId::Opacity, "1.5"}}, "  item Opacity 255\n"},
+        ItemCase{"opacity below zero", {{PropertyId::Opacity, "-0.5"}}, "  item Opacity 0\n"},
         // Passes the value check, and is far below 1 though it has no exponent.
         ItemCase{"opacity too small for a double",
                  {{PropertyId::Opacity, "0." + std::string(400, '0') + "5"}},
-                 "17 23 0 17 : 0\n"},
-        ItemCase{"direction ltr", {{PropertyId::Direction, "ltr"}}, "16 25 39 0\n"},
-        ItemCase{"direction rtl", {{PropertyId::Direction, "rtl"}}, "16 25 38 0\n"},
+                 "  item Opacity 0\n"},
+        ItemCase{"direction ltr", {{PropertyId::Direction, "ltr"}}, "  item Direction Ltr\n"},
+        ItemCase{"direction rtl", {{PropertyId::Direction, "rtl"}}, "  item Direction Rtl\n"},
         ItemCase{"direction no direction keyword", {{PropertyId::Direction, "inherit"}}, ""},
         ItemCase{"direction capital RTL", {{PropertyId::Direction, "RTL"}}, ""},
         ItemCase{"all three in order, whatever the declaration order",
                  {{PropertyId::Direction, "rtl"}, {PropertyId::Opacity, "0.5"}, {PropertyId::ZIndex, "3"}},
-                 "20 22 0 3 : 3\n17 23 0 17 : 128\n16 25 38 0\n"},
+                 "  item ZIndex 3\n  item Opacity 128\n  item Direction Rtl\n"},
         ItemCase{"none given", {{PropertyId::Color, "red"}}, ""}));
 
 TEST_F(ApplierFixture, ItemsAddUpToTheRecordSize) {

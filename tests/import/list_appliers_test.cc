@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "format/style_record.h"
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/record_builder_harness.h"
+#include "import/record_harness.h"
 
 namespace cssfilter {
 namespace {

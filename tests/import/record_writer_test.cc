@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 
 namespace cssfilter {
 namespace {
@@ -28,14 +28,7 @@ void PrintTo(const WriterCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class ItemWriter : public ApplierFixture, public ::testing::WithParamInterface<WriterCase> {
-  protected:
-    // The bytes appended behind the name of the open record.
-    Bytes ItemBytes() const {
-        const unsigned char* record = context.buffer.get() + context.openRecord;
-        return Bytes(record + StyleRecord::FixedSize + context.nameBytes, record + context.openRecordBytes);
-    }
-};
+class ItemWriter : public ApplierFixture, public ::testing::WithParamInterface<WriterCase> {};
 
 // Each shape of item, byte for byte: size, tag, value and payload kind little-endian, then the payload; the
 // record grows by exactly those bytes.
@@ -43,7 +36,7 @@ TEST_P(ItemWriter, AppendsTheHeaderAndPayload) {
     OpenWith({{PropertyId::Float, "right"}, {PropertyId::Clear, "both"}});
     const std::uint32_t before = Record().Get<StyleRecord::RecordSize>();
     GetParam().write(context);
-    EXPECT_EQ(ItemBytes(), GetParam().bytes);
+    EXPECT_EQ(Bytes(ItemBytes()), GetParam().bytes);
     EXPECT_EQ(Record().Get<StyleRecord::RecordSize>(), before + GetParam().bytes.size());
 }
 
