@@ -94,6 +94,15 @@ bool AllocateOrResize(GlobalBlock& block, SIZE_T size) {
     return static_cast<bool>(block);
 }
 
+// The colour of `property`'s cascaded value; InvalidColor, with `alpha` left alone, when it has none.
+RgbColor CascadedColor(const ImportContext& context, PropertyId property, std::string& alpha) {
+    const std::string text = PropertyText(context, property);
+    if (text.empty()) {
+        return InvalidColor;
+    }
+    return ParseColor(text, alpha);
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -144,6 +153,28 @@ void ImportContext::BeginRecord() {
 
     const std::string stored = StoredName(nameW, nameBytes);
     Append(stored.data(), nameBytes);
+}
+
+DeclarationList ImportContext::DeclarationsForCurrent() {
+    return sheet.DeclarationsFor(name);
+}
+
+RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::BackgroundColor, alpha);
+}
+
+RgbColor ImportContext::BackgroundColor() {
+    std::string alpha;
+    return BackgroundColorWithAlpha(alpha);
+}
+
+RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::Color, alpha);
+}
+
+RgbColor ImportContext::TextColor() {
+    std::string alpha;
+    return TextColorWithAlpha(alpha);
 }
 
 void ImportContext::Append(const void* bytes, std::uint32_t count) {
@@ -220,19 +251,6 @@ KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
         return KeywordId::NotFound;
     }
     return GetKeywordId(text.c_str());
-}
-
-void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit) {
-    const ByteView item = context.ItemHeaderView();
-    item.Set<StyleItem::ItemSize>(StyleItem::NumberItemSize);
-    item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    item.Set<StyleItem::Value>(static_cast<std::uint32_t>(unit));
-    item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::Int32));
-    context.Append(context.itemHeader.data(), static_cast<std::uint32_t>(context.itemHeader.size()));
-
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, number);
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
 }
 
 }  // namespace cssfilter

@@ -135,7 +135,5 @@ class ImportContext {
 std::string PropertyText(const ImportContext& context, PropertyId property);
 // The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
-// Appends the number item {20, tag, unit, Int32} and `number`.
-void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit);
 
 }  // namespace cssfilter

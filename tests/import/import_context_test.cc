@@ -20,6 +20,8 @@
 #include "import/import_context.h"
 #include "platform/block_lock.h"
 #include "platform/global_block.h"
+#include "import/record_harness.h"
+#include "import/record_writer.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -457,17 +459,51 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
 }
 
-TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
-    Import import;
-    import.context.PrepareInput();
-    import.Select("p");
-    const std::uint32_t before = import.context.bufferUsed;
-    import.context.BeginRecord();
-    AddNumberItem(import.context, -720, ItemTag::MarginLeft, ItemUnit::Twips);
-    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), 274u + 4 + 20);
-    const ConstByteView item = import.Buffer().Sub(before + 274 + 4, 20);
-    EXPECT_EQ(Bytes(item.data(), item.data() + item.size()),
-              (Bytes{20, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 0x30, 0xFD, 0xFF, 0xFF}));
+TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsInOrder) {
+    AddRule("p", {{PropertyId::Color, "red"}, {PropertyId::Margin, "1pt"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    Open("p");
+    const DeclarationList list = context.DeclarationsForCurrent();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Value(), "red");
+    EXPECT_EQ(list[1]->Property(), PropertyId::Margin);
+    EXPECT_EQ(list[2]->Value(), "lime");
+    // The very declarations of the rules, not copies.
+    EXPECT_EQ(list[2].get(), context.sheet.rules[2]->declarations[0].get());
+
+    Open("nothing");
+    EXPECT_TRUE(context.DeclarationsForCurrent().empty());
+}
+
+TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
+    OpenWith({{PropertyId::Width, "1pt"}});
+    std::string alpha = "kept";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
+    EXPECT_EQ(context.TextColor(), InvalidColor);
+}
+
+TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
+    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
+    std::string alpha = "stale";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
+    EXPECT_EQ(alpha, "0.75");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
+    EXPECT_EQ(alpha, "");
+    EXPECT_EQ(context.BackgroundColor(), 0x008000);
+    EXPECT_EQ(context.TextColor(), 0xFF0000);
+}
+
+TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
+    AddRule("p", {{PropertyId::Color, "red"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("p");
+    EXPECT_EQ(context.TextColor(), 0x00FF00);
 }
 
 // Destroying a context frees a block it still holds, after a lock taken on it during the import has gone.
