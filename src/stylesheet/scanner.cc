@@ -42,6 +42,11 @@ void Scanner::TakeCharacter() {
 }
 
 void Scanner::SkipComments() {
+    // Only these three can begin what is skipped: any other character is left at once, which spares the
+    // comparisons at nearly every character.
+    if (!CursorAt('/') && !CursorAt('<') && !CursorAt('-')) {
+        return;
+    }
     while (Remaining() >= 2 && CursorAt("/*")) {
         // The search starts on the opening's "*", so "/*/" is a whole comment.
         ++cursor_;
