@@ -1,5 +1,7 @@
 #include "import/import_context.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -222,18 +224,24 @@ void ImportContext::Flush(bool final) {
 }
 
 std::string PropertyText(const ImportContext& context, PropertyId property) {
-    if (context.declarations == nullptr) {
-        return std::string();
-    }
-    return context.declarations->Value(property);
+    return std::string(PropertyView(context, property));
 }
 
-KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
-    const std::string text = PropertyText(context, property);
-    if (text.empty()) {
-        return KeywordId::NotFound;
+std::string_view PropertyView(const ImportContext& context, PropertyId property) {
+    if (context.declarations == nullptr) {
+        return {};
     }
-    return GetKeywordId(text.c_str());
+    return context.declarations->ValueView(property);
+}
+
+// The text holds no zero byte, so matching its bytes is matching it as a zero-terminated keyword; a length
+// beyond any keyword's matches none.
+KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
+    const std::string_view text = PropertyView(context, property);
+    const auto length = static_cast<std::uint32_t>(
+        std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+    const KeywordEntry* entry = FindKeywordEntry(text.data(), length);
+    return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
 }
 
 void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "import/style_items.h"
@@ -134,6 +135,8 @@ class ImportContext {
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.
 std::string PropertyText(const ImportContext& context, PropertyId property);
+// The same text without a copy, valid while the context holds the same cascade.
+std::string_view PropertyView(const ImportContext& context, PropertyId property);
 // The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
 // Appends the number item {20, tag, unit, Int32} and `number`.

@@ -455,6 +455,36 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
     EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
+    for (const PropertyId property : {PropertyId::FontWeight, PropertyId::Color, PropertyId::Display}) {
+        EXPECT_EQ(PropertyView(import.context, property), PropertyText(import.context, property));
+    }
+}
+
+// A keyword is matched on the whole text: neither a keyword with more after it nor one cut short, nor the
+// empty text, is one.
+TEST(ImportValues, PropertyKeywordMatchesTheWholeText) {
+    Import import;
+    auto map = std::make_shared<DeclarationMap>("h1");
+    import.context.declarations = map;
+    const struct {
+        const char* text;
+        KeywordId keyword;
+    } cases[] = {
+        {"bold", KeywordId::Bold},
+        {"bolder", KeywordId::Bolder},
+        {"bol", KeywordId::NotFound},
+        {"bold ", KeywordId::NotFound},
+        {"", KeywordId::NotFound},
+        {"table-footer-group", KeywordId::TableFooterGroup},
+        {"table-footer-groupx", KeywordId::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = c.text;
+        EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), c.keyword);
+    }
+    map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = std::string(100000, 'a');
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), KeywordId::NotFound);
 }
 
 TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
