@@ -50,7 +50,7 @@ void AppendFontSize(DeclarationList& list, const std::string& word) {
 
 }  // namespace
 
-void AppendDeclaration(DeclarationList& list, std::string name, std::string value) {
+void AppendDeclaration(DeclarationList& list, const std::string& name, std::string value) {
     switch (GetPropertyId(name.c_str())) {
         case PropertyId::NotFound:
             return;

@@ -1,6 +1,7 @@
 #include "stylesheet/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,17 +16,39 @@ namespace cssfilter {
 
 namespace {
 
-// The characters a declaration value keeps besides letters and digits.
-constexpr std::string_view kValueMarks = "\"#%'(),-./";
+// What a byte is to the name and value phases of a declaration.
+enum PairByteClass : unsigned char {
+    NameByte = 1,
+    ValueByte = 2,
+    SpaceByte = 4,
+};
 
-bool IsNameChar(char c) {
-    return IsAsciiAlnum(c) || c == '-' || c == '*';
+// A name keeps letters, digits, "-" and "*"; a value letters, digits, bytes from 0x80 up (so a family written
+// in UTF-8 reaches the record whole) and the marks "#%'(),-./ and the double quote.
+constexpr std::array<unsigned char, 256> MakePairByteClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+        const char c = static_cast<char>(b);
+        if (IsAsciiAlnum(c)) {
+            classes[b] = NameByte | ValueByte;
+        } else if (b >= 0x80) {
+            classes[b] = ValueByte;
+        } else if (IsCssSpace(c)) {
+            classes[b] = SpaceByte;
+        }
+    }
+    for (const unsigned char b : {'"', '#', '%', '\'', '(', ')', ',', '-', '.', '/'}) {
+        classes[b] |= ValueByte;
+    }
+    classes['-'] |= NameByte;
+    classes['*'] |= NameByte;
+    return classes;
 }
 
-// Bytes from 0x80 up are kept as they stand, so a family written in UTF-8 reaches the record whole.
-bool IsValueChar(char c) {
-    return IsAsciiAlnum(c) || static_cast<unsigned char>(c) >= 0x80 ||
-           kValueMarks.find(c) != std::string_view::npos;
+constexpr std::array<unsigned char, 256> PairByteClasses = MakePairByteClasses();
+
+unsigned char PairByteClass(char c) {
+    return PairByteClasses[ByteOf(c)];
 }
 
 bool IsCombinator(char c) {
@@ -63,28 +86,33 @@ void RemoveWhiteSpaceAroundCombinators(std::string& piece) {
     piece = std::move(joined);
 }
 
-std::string NameCharacters(std::string_view text) {
-    std::string name;
+// Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
+void TakeNameCharacters(std::string_view text, std::string& name) {
+    name.resize(text.size());
+    std::size_t kept = 0;
     for (const char c : text) {
-        if (IsNameChar(c)) {
-            name.push_back(c);
+        if ((PairByteClass(c) & NameByte) != 0) {
+            name[kept++] = c;
         }
     }
-    return name;
+    name.resize(kept);
 }
 
-// A further ":" is dropped like any other character a value does not keep.
-std::string ValueCharacters(std::string_view text) {
-    std::string value;
+// Appends the value characters of `text` to `value`. A further ":" is dropped like any other character a
+// value does not keep; each white-space character gives its own blank once the value holds a character, so
+// runs are not merged.
+void AppendValueCharacters(std::string_view text, std::string& value) {
+    std::size_t kept = value.size();
+    value.resize(kept + text.size());
     for (const char c : text) {
-        if (IsValueChar(c)) {
-            value.push_back(c);
-        } else if (IsCssSpace(c) && !value.empty()) {
-            // Each white-space character gives its own blank; runs are not merged.
-            value.push_back(' ');
+        const unsigned char byteClass = PairByteClass(c);
+        if ((byteClass & ValueByte) != 0) {
+            value[kept++] = c;
+        } else if ((byteClass & SpaceByte) != 0 && kept != 0) {
+            value[kept++] = ' ';
         }
     }
-    return value;
+    value.resize(kept);
 }
 
 std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
@@ -94,23 +122,55 @@ std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
     return end;
 }
 
+// A value's raw text with a final "!important" cut out: what stands before it and what follows it.
+struct ValueParts {
+    std::string_view before;
+    std::string_view after;
+};
+
 // Importance has no effect on the cascade, so a final "!important" is cut before the value is read, with the
 // white space before its "!"; what follows "important" stays. Only the last one is cut.
-std::string WithoutImportant(std::string_view raw) {
+ValueParts WithoutImportant(std::string_view raw) {
     constexpr std::string_view important = "important";
     const std::size_t word_end = SkipSpaceBackward(raw, raw.size());
     if (word_end < important.size() ||
         !EqualsIgnoringCase(raw.substr(word_end - important.size(), important.size()), important)) {
-        return std::string(raw);
+        return {raw, {}};
     }
     const std::size_t bang_end = SkipSpaceBackward(raw, word_end - important.size());
     if (bang_end == 0 || raw[bang_end - 1] != '!') {
-        return std::string(raw);
+        return {raw, {}};
     }
-    const std::size_t cut = SkipSpaceBackward(raw, bang_end - 1);
-    std::string kept(raw.substr(0, cut));
-    kept.append(raw.substr(word_end));
-    return kept;
+    return {raw.substr(0, SkipSpaceBackward(raw, bang_end - 1)), raw.substr(word_end)};
+}
+
+// Replaces `value` with the value characters of the raw text; its buffer is kept for the next pair.
+void TakeValueCharacters(std::string_view raw, std::string& value) {
+    const ValueParts parts = WithoutImportant(raw);
+    value.clear();
+    AppendValueCharacters(parts.before, value);
+    AppendValueCharacters(parts.after, value);
+}
+
+// The pairs of a block, each handed to `take` as the very buffers that every pair reuses.
+template <typename Take>
+void ForEachPairInPlace(std::string_view token, Take&& take) {
+    std::string name;
+    std::string value;
+    while (!token.empty()) {
+        const std::size_t end = std::min(token.find(';'), token.size());
+        const std::string_view declaration = token.substr(0, end);
+        token.remove_prefix(std::min(end + 1, token.size()));
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        TakeNameCharacters(declaration.substr(0, colon), name);
+        TakeValueCharacters(declaration.substr(colon + 1), value);
+        if (!name.empty() && !value.empty()) {
+            take(name, value);
+        }
+    }
 }
 
 void AppendSelector(SelectorList& selectors, std::string& piece) {
@@ -189,26 +249,14 @@ void NormalizeSelector(std::string& piece) {
 
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    while (!token.empty()) {
-        const std::size_t end = std::min(token.find(';'), token.size());
-        const std::string_view declaration = token.substr(0, end);
-        token.remove_prefix(std::min(end + 1, token.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) {
-            continue;
-        }
-        std::string name = NameCharacters(declaration.substr(0, colon));
-        std::string value = ValueCharacters(WithoutImportant(declaration.substr(colon + 1)));
-        if (!name.empty() && !value.empty()) {
-            take(std::move(name), std::move(value));
-        }
-    }
+    ForEachPairInPlace(token,
+                       [&take](const std::string& name, const std::string& value) { take(name, value); });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachDeclarationPair(token, [&declarations](std::string name, std::string value) {
-        AppendDeclaration(declarations, std::move(name), std::move(value));
+    ForEachPairInPlace(token, [&declarations](const std::string& name, const std::string& value) {
+        AppendDeclaration(declarations, name, value);
     });
     return declarations;
 }
