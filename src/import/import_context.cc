@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,49 +15,6 @@ namespace {
 
 constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-// The record name's bytes as they are stored: little-endian units, then the zero unit.
-std::u16string::size_type NameUnits(std::uint32_t nameBytes) {
-    return nameBytes / 2;
-}
-
-// Whether the record has the name of `nameW`, terminator included, byte for byte.
-bool HasName(ConstStyleRecordView record, const std::u16string& nameW, std::uint32_t nameBytes) {
-    if (record.Get<StyleRecord::NameLength>() != nameBytes) {
-        return false;
-    }
-    const ConstByteView bytes = record.bytes();
-    if (!bytes.Contains(StyleRecord::NameOffset, nameBytes)) {
-        return false;
-    }
-    const std::u16string::size_type units = NameUnits(nameBytes);
-    for (std::u16string::size_type i = 0; i < units; ++i) {
-        const char16_t expected = i < nameW.size() ? nameW[i] : u'\0';
-        if (bytes.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i) != expected) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Walks at most `remaining` records of `records` from its start, counting off each that does not match;
-// a walk that leaves the bytes (which our own records never do) ends there.
-bool FindName(ConstByteView records, const std::u16string& nameW, std::uint32_t nameBytes,
-              std::uint32_t& remaining) {
-    std::uint64_t offset = 0;
-    while (remaining != 0 && offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return false;
-        }
-        if (HasName(*record, nameW, nameBytes)) {
-            return true;
-        }
-        --remaining;
-        offset += record->bytes().size();
-    }
-    return false;
-}
-
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
 // name.
 std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
@@ -68,23 +24,6 @@ std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
         storedView.Write<std::uint16_t>(2 * i, nameW[i]);
     }
     return stored;
-}
-
-// Adds the stored names of the records that fill `records` to `names`.
-void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& names) {
-    std::uint64_t offset = 0;
-    while (offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return;
-        }
-        const std::uint16_t nameLength = record->Get<StyleRecord::NameLength>();
-        if (record->bytes().Contains(StyleRecord::NameOffset, nameLength)) {
-            const ConstByteView stored = record->bytes().Sub(StyleRecord::NameOffset, nameLength);
-            names.emplace(reinterpret_cast<const char*>(stored.data()), stored.size());
-        }
-        offset += record->bytes().size();
-    }
 }
 
 }  // namespace
@@ -118,29 +57,29 @@ bool ImportContext::HasRecordNamed() {
     if (header.styleCount == 0) {
         return false;
     }
-    std::uint32_t remaining = header.styleCount;
-    // The newest records are in the buffer; searching them first leaves the block alone for most names.
-    if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
+    const auto found = recordNames.find(nameW);
+    // The newest records are in the buffer; a name found there leaves the block alone.
+    if (found != recordNames.end() && found->second >= recordsInBlock) {
         return true;
     }
-    if (remaining == 0 || block == nullptr) {
+    if (recordsInBlock == 0 || block == nullptr) {
         return false;
     }
     // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
-    // just the same; the answer comes from the names noted as records moved into it.
+    // just the same; the answer comes from the names noted as the records were begun.
     blockData = static_cast<unsigned char*>(GlobalLock(block));
     if (blockData == nullptr) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    const bool found = blockNames.contains(StoredName(nameW, nameBytes));
     GlobalUnlock(block);
     blockData = nullptr;
-    return found;
+    return found != recordNames.end();
 }
 
 void ImportContext::BeginRecord() {
     openRecord = bufferUsed;
     openRecordBytes = 0;
+    recordNames.insert_or_assign(nameW, header.styleCount);
     ++header.styleCount;
 
     record.fill(0);
@@ -209,7 +148,8 @@ void ImportContext::Flush(bool final) {
     }
     std::memcpy(blockData + header.totalSize, buffer.get(), moved);
     header.totalSize = static_cast<std::uint32_t>(size);
-    AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
+    // What stays behind is the open record alone, the last one begun.
+    recordsInBlock = final ? header.styleCount : header.styleCount - 1;
     GlobalUnlock(block);
     blockData = nullptr;
 

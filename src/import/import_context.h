@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "import/style_items.h"
 #include "import/style_record.h"
@@ -128,9 +128,12 @@ class ImportContext {
     std::shared_ptr<const DeclarationMap> declarations;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
-    // The stored name bytes of every record in the block, so that the duplicate test need not walk the
-    // block's records: an import of n names stays linear instead of comparing n² names.
-    std::unordered_set<std::string> blockNames;
+    // The name of every record begun, in the buffer or in the block, with the number of the newest record
+    // that has it (counting from 0 in the order begun), so that the duplicate test walks no records: an
+    // import of n names stays linear instead of comparing n² names.
+    std::unordered_map<std::u16string, std::uint32_t> recordNames;
+    // The records moved to the block so far: the first ones begun.
+    std::uint32_t recordsInBlock = 0;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.

@@ -580,7 +580,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
     EXPECT_GT(n, 8u);
 }
 
-// The buffer is searched without touching the block; only a name that may lie in the block locks it.
+// The buffer is searched without touching the block; a name not found there may lie in the block, so the
+// search locks it, for a name made before as for a new one.
 TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
     Import import;
     import.context.PrepareInput();
@@ -590,10 +591,14 @@ TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
     PlatformResetFaults();
     import.Select(LongName(kManyRecords - 1));
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
-    PlatformFailNthCall(PlatformCallLock, 1);
-    EXPECT_EQ(RaisedBy([&] { import.Select(LongName(0)); }), StatusOf(FilterStatus::NoMemory));
-    EXPECT_EQ(import.context.blockData, nullptr);
-    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+    for (const std::string& name : {LongName(0), std::string("never made")}) {
+        SCOPED_TRACE(name);
+        PlatformFailNthCall(PlatformCallLock, 1);
+        EXPECT_EQ(RaisedBy([&] { import.Select(name); }), StatusOf(FilterStatus::NoMemory));
+        EXPECT_EQ(import.context.blockData, nullptr);
+        EXPECT_EQ(PlatformLockedBlocks(), 0u);
+        PlatformResetFaults();
+    }
 }
 
 // A failed resize keeps the block held before, which the context then frees.
