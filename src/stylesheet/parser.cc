@@ -55,37 +55,6 @@ bool IsCombinator(char c) {
     return c == '>' || c == '+';
 }
 
-void CollapseWhiteSpaceRuns(std::string& piece) {
-    std::string collapsed;
-    collapsed.reserve(piece.size());
-    for (const char c : piece) {
-        if (!(IsCssSpace(c) && !collapsed.empty() && IsCssSpace(collapsed.back()))) {
-            collapsed.push_back(c);
-        }
-    }
-    piece = std::move(collapsed);
-}
-
-// After the runs are collapsed, one white-space character at most stands on each side. One pass, so a long
-// selector text costs no more than its length.
-void RemoveWhiteSpaceAroundCombinators(std::string& piece) {
-    std::string joined;
-    joined.reserve(piece.size());
-    bool after_combinator = false;
-    for (const char c : piece) {
-        if (after_combinator && IsCssSpace(c)) {
-            after_combinator = false;
-            continue;
-        }
-        after_combinator = IsCombinator(c);
-        if (after_combinator && !joined.empty() && IsCssSpace(joined.back())) {
-            joined.pop_back();
-        }
-        joined.push_back(c);
-    }
-    piece = std::move(joined);
-}
-
 // Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
 void TakeNameCharacters(std::string_view text, std::string& name) {
     name.resize(text.size());
@@ -220,31 +189,50 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
 }
 
 // A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
+// A control character is never a ",", so it can be dropped after the cut.
 SelectorList ParseSelectorGroup(std::string_view token) {
     SelectorList selectors;
     std::string piece;
-    for (const char c : token) {
-        if (IsControlChar(c)) {
-            continue;
-        }
-        if (c == ',') {
-            AppendSelector(selectors, piece);
-        } else {
-            piece.push_back(c);
-        }
+    for (bool last = false; !last;) {
+        const std::size_t comma = token.find(',');
+        last = comma == std::string_view::npos;
+        piece.assign(token.substr(0, comma));
+        std::erase_if(piece, IsControlChar);
+        AppendSelector(selectors, piece);
+        token.remove_prefix(last ? token.size() : comma + 1);
     }
-    AppendSelector(selectors, piece);
     return selectors;
 }
 
+// Runs of white space are cut to their first character, then the white space beside each combinator is
+// removed, in one pass that writes over the piece behind the character it reads.
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
     }
     TrimLeft(piece);
     TrimRight(piece);
-    CollapseWhiteSpaceRuns(piece);
-    RemoveWhiteSpaceAroundCombinators(piece);
+    std::size_t kept = 0;
+    bool after_space = false;
+    bool after_combinator = false;
+    for (const char c : piece) {
+        const bool space = IsCssSpace(c);
+        const bool repeated_space = space && after_space;
+        after_space = space;
+        if (repeated_space) {
+            continue;
+        }
+        if (after_combinator && space) {
+            after_combinator = false;
+            continue;
+        }
+        after_combinator = IsCombinator(c);
+        if (after_combinator && kept != 0 && IsCssSpace(piece[kept - 1])) {
+            --kept;
+        }
+        piece[kept++] = c;
+    }
+    piece.resize(kept);
 }
 
 void ForEachDeclarationPair(std::string_view token,
