@@ -43,6 +43,11 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
 
 constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
 
+// The second byte of whatever SkipComments skips: it tells most "/", "<" and "-" apart from one at once.
+bool CanFollowOpener(char c) {
+    return c == '*' || c == '!' || c == '-';
+}
+
 // Whether SkipComments would move at `at`. The "<!--" or "-->" tested here is the first thing it would skip;
 // "-->" can follow only behind it.
 bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
@@ -84,23 +89,31 @@ void Scanner::TakeCharacter() {
 // text, a run at a time; control characters are dropped between the runs.
 void Scanner::TakeOrdinaryRun(unsigned char stops) {
     const unsigned char notOrdinary = stops | OpenerByte | ControlByte;
+    const char* const text = input_.data();
     const std::size_t end = input_.size();
     std::size_t at = cursor_;
     std::size_t run = at;
-    for (; at < end; ++at) {
-        const unsigned char byteClass = ByteClasses[ByteOf(input_[at])];
-        if ((byteClass & notOrdinary) == 0) {
-            continue;
+    while (at < end) {
+        // The zero that ends the text is a control byte, so this stops at the end without counting.
+        while ((ByteClasses[ByteOf(text[at])] & notOrdinary) == 0) {
+            ++at;
         }
-        if ((byteClass & stops) != 0 || ((byteClass & OpenerByte) != 0 && CommentOrMarkerAt(input_, at))) {
+        if (at >= end) {
+            break;
+        }
+        const unsigned char byteClass = ByteClasses[ByteOf(text[at])];
+        // Behind a byte before the end stands at worst the terminating zero.
+        if ((byteClass & stops) != 0 || ((byteClass & OpenerByte) != 0 && CanFollowOpener(text[at + 1]) &&
+                                         CommentOrMarkerAt(input_, at))) {
             break;
         }
         if ((byteClass & ControlByte) != 0) {
-            token_.append(input_.data() + run, at - run);
+            token_.append(text + run, at - run);
             run = at + 1;
         }
+        ++at;
     }
-    token_.append(input_.data() + run, at - run);
+    token_.append(text + run, at - run);
     cursor_ = at;
 }
 

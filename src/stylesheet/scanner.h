@@ -79,6 +79,7 @@ class Scanner {
     void TakeCharacter();
     void TakeOrdinaryRun(unsigned char stops);
 
+    // The caller's text, whose terminating zero stands right behind the view.
     std::string_view input_;
     std::size_t cursor_ = 0;
     std::string token_;

@@ -71,6 +71,8 @@ const StatementCase kStatementCases[] = {
     {"h1{a:1/2;b:-3\n-->}c{d}", "SelectorReady [h1]\nBlockReady [a:1/2;b:-3]\nSelectorReady [c]\nBlockReady [d]\n"},
     {"h-1/x<p{a/}", "SelectorReady [h-1/x<p]\nBlockReady [a/]\n"},
     {"h1{a/*", "SelectorReady [h1]\nBlockReady [a]\n"},
+    {"h1{a-", "SelectorReady [h1]\nBlockReady [a-]\n"},
+    {"h1{a\n", "SelectorReady [h1]\nBlockReady [a]\n"},
     // An at-rule ends at ";" (with a "}" directly behind it) or is followed by a block.
     {"@import url(a.css); h1 { color: red }",
      "Selector [@import url(a.css)]\nSelectorReady [h1 ]\nBlockReady [color: red ]\n"},
