@@ -16,16 +16,18 @@ namespace cssfilter {
 
 namespace {
 
-// What a byte is to the name and value phases of a declaration.
-enum PairByteClass : unsigned char {
+// What a byte is to the name and value phases of a declaration and to the normalising of a selector.
+enum ByteClass : unsigned char {
     NameByte = 1,
     ValueByte = 2,
     SpaceByte = 4,
+    CombinatorByte = 8,
 };
 
 // A name keeps letters, digits, "-" and "*"; a value letters, digits, bytes from 0x80 up (so a family written
-// in UTF-8 reaches the record whole) and the marks "#%'(),-./ and the double quote.
-constexpr std::array<unsigned char, 256> MakePairByteClasses() {
+// in UTF-8 reaches the record whole) and the marks "#%'(),-./ and the double quote. The combinators are ">"
+// and "+".
+constexpr std::array<unsigned char, 256> MakeByteClasses() {
     std::array<unsigned char, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
         const char c = static_cast<char>(b);
@@ -42,26 +44,31 @@ constexpr std::array<unsigned char, 256> MakePairByteClasses() {
     }
     classes['-'] |= NameByte;
     classes['*'] |= NameByte;
+    classes['>'] |= CombinatorByte;
+    classes['+'] |= CombinatorByte;
     return classes;
 }
 
-constexpr std::array<unsigned char, 256> PairByteClasses = MakePairByteClasses();
+constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
 
-unsigned char PairByteClass(char c) {
-    return PairByteClasses[ByteOf(c)];
+unsigned char ClassOf(char c) {
+    return ByteClasses[ByteOf(c)];
 }
 
-bool IsCombinator(char c) {
-    return c == '>' || c == '+';
+bool IsSpaceOrCombinator(char c) {
+    return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
 }
 
 // Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
+// The kept characters are written through a plain pointer: a write through the string itself could alias
+// its own size and data, which would then be read again for every character.
 void TakeNameCharacters(std::string_view text, std::string& name) {
     name.resize(text.size());
+    char* const out = name.data();
     std::size_t kept = 0;
     for (const char c : text) {
-        if ((PairByteClass(c) & NameByte) != 0) {
-            name[kept++] = c;
+        if ((ClassOf(c) & NameByte) != 0) {
+            out[kept++] = c;
         }
     }
     name.resize(kept);
@@ -73,12 +80,13 @@ void TakeNameCharacters(std::string_view text, std::string& name) {
 void AppendValueCharacters(std::string_view text, std::string& value) {
     std::size_t kept = value.size();
     value.resize(kept + text.size());
+    char* const out = value.data();
     for (const char c : text) {
-        const unsigned char byteClass = PairByteClass(c);
+        const unsigned char byteClass = ClassOf(c);
         if ((byteClass & ValueByte) != 0) {
-            value[kept++] = c;
+            out[kept++] = c;
         } else if ((byteClass & SpaceByte) != 0 && kept != 0) {
-            value[kept++] = ' ';
+            out[kept++] = ' ';
         }
     }
     value.resize(kept);
@@ -197,7 +205,7 @@ SelectorList ParseSelectorGroup(std::string_view token) {
         const std::size_t comma = token.find(',');
         last = comma == std::string_view::npos;
         piece.assign(token.substr(0, comma));
-        std::erase_if(piece, IsControlChar);
+        std::erase_if(piece, [](char c) { return IsControlChar(c); });
         AppendSelector(selectors, piece);
         token.remove_prefix(last ? token.size() : comma + 1);
     }
@@ -205,18 +213,30 @@ SelectorList ParseSelectorGroup(std::string_view token) {
 }
 
 // Runs of white space are cut to their first character, then the white space beside each combinator is
-// removed, in one pass that writes over the piece behind the character it reads.
+// removed, in one pass that writes over the piece behind the character it reads (through a plain pointer,
+// as in TakeNameCharacters).
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
     }
     TrimLeft(piece);
     TrimRight(piece);
-    std::size_t kept = 0;
+    char* const text = piece.data();
+    const std::size_t length = piece.size();
+    // Up to the first white space or combinator every character stays where it is.
+    std::size_t kept =
+        static_cast<std::size_t>(std::find_if(text, text + length, IsSpaceOrCombinator) - text);
     bool after_space = false;
     bool after_combinator = false;
-    for (const char c : piece) {
-        const bool space = IsCssSpace(c);
+    for (std::size_t i = kept; i < length; ++i) {
+        const char c = text[i];
+        if (!IsSpaceOrCombinator(c)) {
+            after_space = false;
+            after_combinator = false;
+            text[kept++] = c;
+            continue;
+        }
+        const bool space = (ClassOf(c) & SpaceByte) != 0;
         const bool repeated_space = space && after_space;
         after_space = space;
         if (repeated_space) {
@@ -226,11 +246,11 @@ void NormalizeSelector(std::string& piece) {
             after_combinator = false;
             continue;
         }
-        after_combinator = IsCombinator(c);
-        if (after_combinator && kept != 0 && IsCssSpace(piece[kept - 1])) {
+        after_combinator = (ClassOf(c) & CombinatorByte) != 0;
+        if (after_combinator && kept != 0 && IsCssSpace(text[kept - 1])) {
             --kept;
         }
-        piece[kept++] = c;
+        text[kept++] = c;
     }
     piece.resize(kept);
 }
