@@ -129,7 +129,9 @@ void TakeValueCharacters(std::string_view raw, std::string& value) {
     AppendValueCharacters(parts.after, value);
 }
 
-// The pairs of a block, each handed to `take` as the very buffers that every pair reuses.
+// The pairs of a block, each handed to `take` as the very buffers that every pair reuses. The value's may be
+// taken over: the text it would be copied into needs an allocation of its own anyway once it is too long to
+// be held in place, and only then does the next value need a new one.
 template <typename Take>
 void ForEachPairInPlace(std::string_view token, Take&& take) {
     std::string name;
@@ -257,14 +259,14 @@ void NormalizeSelector(std::string& piece) {
 
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    ForEachPairInPlace(token,
-                       [&take](const std::string& name, const std::string& value) { take(name, value); });
+    ForEachPairInPlace(
+        token, [&take](const std::string& name, std::string& value) { take(name, std::move(value)); });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachPairInPlace(token, [&declarations](const std::string& name, const std::string& value) {
-        AppendDeclaration(declarations, name, value);
+    ForEachPairInPlace(token, [&declarations](const std::string& name, std::string& value) {
+        AppendDeclaration(declarations, name, std::move(value));
     });
     return declarations;
 }
