@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stylesheet/ruleset.h"
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -29,12 +30,6 @@ class RuleIndex {
     std::span<const std::size_t> NotTextual() const { return not_textual_; }
 
   private:
-    // Hashes a selector text and a view of one alike, so that a query needs no string of its own.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> by_text_;
     std::vector<std::size_t> not_textual_;
 };

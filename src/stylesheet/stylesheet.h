@@ -4,16 +4,17 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "stylesheet/declaration.h"
 #include "stylesheet/declaration_map.h"
 #include "stylesheet/rule_index.h"
 #include "stylesheet/ruleset.h"
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -45,7 +46,7 @@ class Stylesheet {
     // The rules that apply to `element`, in order.
     std::vector<const Ruleset*> MatchingRules(std::string_view element) const;
 
-    std::map<std::string, std::shared_ptr<const DeclarationMap>, std::less<>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<const DeclarationMap>, TextHash, std::equal_to<>> cache_;
     RuleIndex index_;
 };
 
