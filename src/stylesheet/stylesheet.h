@@ -43,8 +43,9 @@ class Stylesheet {
     std::vector<std::shared_ptr<Ruleset>> rules;
 
   private:
-    // The rules that apply to `element`, in order.
-    std::vector<const Ruleset*> MatchingRules(std::string_view element) const;
+    // Calls `visit` with each rule that applies to `element`, in order.
+    template <typename Visit>
+    void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
 
     std::unordered_map<std::string, std::shared_ptr<const DeclarationMap>, TextHash, std::equal_to<>> cache_;
     RuleIndex index_;
