@@ -188,8 +188,10 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
                 declarations = ParseDeclarationBlock(scanner.ScannerToken());
+                // Every block of a rule follows a selector text of its own, so the lists are not needed
+                // again.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(selectors, declarations));
+                    sheet.AddRuleset(MakeRuleset(std::move(selectors), std::move(declarations)));
                 }
             }
             scanner.SetScannerState(ScanState::Selector);
