@@ -79,7 +79,7 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
             map->values.insert_or_assign(pair.property, std::move(pair.value));
         }
     });
-    cache_.emplace(map->element, map);
+    cache_.emplace(std::string_view(map->element), map);
     return map;
 }
 

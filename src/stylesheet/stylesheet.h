@@ -47,7 +47,8 @@ class Stylesheet {
     template <typename Visit>
     void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
 
-    std::unordered_map<std::string, std::shared_ptr<const DeclarationMap>, TextHash, std::equal_to<>> cache_;
+    // Each key views the name held by the map it leads to, which no one can change.
+    std::unordered_map<std::string_view, std::shared_ptr<const DeclarationMap>, TextHash> cache_;
     RuleIndex index_;
 };
 
