@@ -16,14 +16,26 @@ namespace {
 constexpr UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
-// name.
-std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
-    std::string stored(nameBytes, '\0');
-    const ByteView storedView(stored.data(), stored.size());
-    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
-        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
+// name. It is appended a stack chunk at a time, so that no name needs an allocation of its own.
+void AppendStoredName(ImportContext& context) {
+    std::array<unsigned char, 512> chunk;
+    const std::u16string& units = context.nameW;
+    for (std::uint32_t done = 0; done < context.nameBytes;) {
+        const auto count =
+            static_cast<std::uint32_t>(std::min<std::size_t>(chunk.size(), context.nameBytes - done));
+        for (std::uint32_t i = 0; i + 1 < count; i += 2) {
+            const std::size_t unit = (done + i) / 2;
+            const std::uint16_t value = unit < units.size() ? units[unit] : 0;
+            chunk[i] = static_cast<unsigned char>(value & 0xFFu);
+            chunk[i + 1] = static_cast<unsigned char>(value >> 8);
+        }
+        // An odd last byte holds no unit.
+        if (count % 2 != 0) {
+            chunk[count - 1] = 0;
+        }
+        context.Append(chunk.data(), count);
+        done += count;
     }
-    return stored;
 }
 
 }  // namespace
@@ -93,8 +105,7 @@ void ImportContext::BeginRecord() {
 
     Append(record.data(), static_cast<std::uint32_t>(record.size()));
 
-    const std::string stored = StoredName(nameW, nameBytes);
-    Append(stored.data(), nameBytes);
+    AppendStoredName(*this);
 }
 
 void ImportContext::Append(const void* bytes, std::uint32_t count) {

@@ -203,6 +203,23 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
     EXPECT_EQ(DumpStyleRecord(*record), "kind 0 name \"p.n\\u00E9\"\n");
 }
 
+// A name of many units, beyond ASCII among them, is stored unit for unit with its zero unit.
+TEST(ImportRecords, ALongNameIsStoredWhole) {
+    Import import;
+    import.context.PrepareInput();
+    std::string name;
+    for (int i = 0; i < 400; ++i) {
+        name += i % 3 == 0 ? "\xC3\xA9" : std::string(1, static_cast<char>('a' + i % 26));
+    }
+    import.Select(name);
+    const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 802u);
+    EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
+    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 800), 0u);
+    EXPECT_EQ(record->bytes().size(), 274u + 802);
+}
+
 // A record opened after others starts where they end, and the fixed part is reset, not the item header.
 TEST(ImportRecords, EachRecordStartsFromTheDefaults) {
     Import import;
