@@ -1,6 +1,8 @@
 #include "import/import_context.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>

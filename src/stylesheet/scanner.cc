@@ -118,6 +118,7 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
 }
 
 void Scanner::SkipComments() {
+    // Nearly every character begins nothing to skip; it is told apart before any loop.
     if (ScannerAtEnd() || !CommentOrMarkerAt(input_, cursor_)) {
         return;
     }
