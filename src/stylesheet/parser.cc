@@ -39,8 +39,8 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
             classes[b] = SpaceByte;
         }
     }
-    for (const unsigned char b : {'"', '#', '%', '\'', '(', ')', ',', '-', '.', '/'}) {
-        classes[b] |= ValueByte;
+    for (const char c : {'"', '#', '%', '\'', '(', ')', ',', '-', '.', '/'}) {
+        classes[ByteOf(c)] |= ValueByte;
     }
     classes['-'] |= NameByte;
     classes['*'] |= NameByte;

@@ -30,11 +30,11 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
             classes[b] = ControlByte;
         }
     }
-    for (const unsigned char b : {'/', '<', '-'}) {
-        classes[b] = OpenerByte;
+    for (const char c : {'/', '<', '-'}) {
+        classes[ByteOf(c)] = OpenerByte;
     }
-    for (const unsigned char b : {';', '{', '@'}) {
-        classes[b] |= SelectorStop;
+    for (const char c : {';', '{', '@'}) {
+        classes[ByteOf(c)] |= SelectorStop;
     }
     classes['}'] |= BlockStop | NestedBlockStop;
     classes['{'] |= NestedBlockStop;
