@@ -1,8 +1,11 @@
 #include "import/import_context.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -13,74 +16,27 @@ namespace cssfilter {
 
 namespace {
 
-// The record name's bytes as they are stored: little-endian units, then the zero unit.
-std::u16string::size_type NameUnits(std::uint32_t nameBytes) {
-    return nameBytes / 2;
-}
-
-// Whether the record has the name of `nameW`, terminator included, byte for byte.
-bool HasName(ConstStyleRecordView record, const std::u16string& nameW, std::uint32_t nameBytes) {
-    if (record.Get<StyleRecord::NameLength>() != nameBytes) {
-        return false;
-    }
-    const ConstByteView bytes = record.bytes();
-    if (!bytes.Contains(StyleRecord::NameOffset, nameBytes)) {
-        return false;
-    }
-    const std::u16string::size_type units = NameUnits(nameBytes);
-    for (std::u16string::size_type i = 0; i < units; ++i) {
-        const char16_t expected = i < nameW.size() ? nameW[i] : u'\0';
-        if (bytes.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i) != expected) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Walks at most `remaining` records of `records` from its start, counting off each that does not match;
-// a walk that leaves the bytes (which our own records never do) ends there.
-bool FindName(ConstByteView records, const std::u16string& nameW, std::uint32_t nameBytes,
-              std::uint32_t& remaining) {
-    std::uint64_t offset = 0;
-    while (remaining != 0 && offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return false;
-        }
-        if (HasName(*record, nameW, nameBytes)) {
-            return true;
-        }
-        --remaining;
-        offset += record->bytes().size();
-    }
-    return false;
-}
 
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
-// name.
-std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
-    std::string stored(nameBytes, '\0');
-    const ByteView storedView(stored.data(), stored.size());
-    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
-        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
-    }
-    return stored;
-}
-
-// Adds the stored names of the records that fill `records` to `names`.
-void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& names) {
-    std::uint64_t offset = 0;
-    while (offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return;
+// name. It is appended a stack chunk at a time, so that no name needs an allocation of its own.
+void AppendStoredName(ImportContext& context) {
+    std::array<unsigned char, 512> chunk;
+    const std::u16string& units = context.nameW;
+    for (std::uint32_t done = 0; done < context.nameBytes;) {
+        const auto count =
+            static_cast<std::uint32_t>(std::min<std::size_t>(chunk.size(), context.nameBytes - done));
+        for (std::uint32_t i = 0; i + 1 < count; i += 2) {
+            const std::size_t unit = (done + i) / 2;
+            const std::uint16_t value = unit < units.size() ? units[unit] : 0;
+            chunk[i] = static_cast<unsigned char>(value & 0xFFu);
+            chunk[i + 1] = static_cast<unsigned char>(value >> 8);
         }
-        const std::uint16_t nameLength = record->Get<StyleRecord::NameLength>();
-        if (record->bytes().Contains(StyleRecord::NameOffset, nameLength)) {
-            const ConstByteView stored = record->bytes().Sub(StyleRecord::NameOffset, nameLength);
-            names.emplace(reinterpret_cast<const char*>(stored.data()), stored.size());
+        // An odd last byte holds no unit.
+        if (count % 2 != 0) {
+            chunk[count - 1] = 0;
         }
-        offset += record->bytes().size();
+        context.Append(chunk.data(), count);
+        done += count;
     }
 }
 
@@ -118,26 +74,27 @@ bool ImportContext::HasRecordNamed() {
     if (header.styleCount == 0) {
         return false;
     }
-    std::uint32_t remaining = header.styleCount;
-    // The newest records are in the buffer; searching them first leaves the block alone for most names.
-    if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
+    const auto found = recordNames.find(nameW);
+    // The newest records are in the buffer; a name found there leaves the block alone.
+    if (found != recordNames.end() && found->second >= recordsInBlock) {
         return true;
     }
-    if (remaining == 0 || !block) {
+    if (recordsInBlock == 0 || !block) {
         return false;
     }
     // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
-    // just the same; the answer comes from the names noted as records moved into it.
+    // just the same; the answer comes from the names noted as the records were begun.
     const BlockLock lock(block);
     if (!lock) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    return blockNames.contains(StoredName(nameW, nameBytes));
+    return found != recordNames.end();
 }
 
 void ImportContext::BeginRecord() {
     openRecord = bufferUsed;
     openRecordBytes = 0;
+    recordNames.insert_or_assign(nameW, header.styleCount);
     ++header.styleCount;
 
     record.fill(0);
@@ -151,8 +108,7 @@ void ImportContext::BeginRecord() {
 
     Append(record.data(), static_cast<std::uint32_t>(record.size()));
 
-    const std::string stored = StoredName(nameW, nameBytes);
-    Append(stored.data(), nameBytes);
+    AppendStoredName(*this);
 }
 
 DeclarationList ImportContext::DeclarationsForCurrent() {
@@ -225,8 +181,9 @@ void ImportContext::Flush(bool final) {
         }
         std::memcpy(lock.Bytes().Sub(header.totalSize, moved).data(), buffer.get(), moved);
         header.totalSize = static_cast<std::uint32_t>(size);
-        AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
     }
+    // What stays behind is the open record alone, the last one begun.
+    recordsInBlock = final ? header.styleCount : header.styleCount - 1;
 
     if (moved != bufferUsed) {
         std::memmove(buffer.get(), buffer.get() + moved, openRecordBytes);
@@ -239,18 +196,24 @@ void ImportContext::Flush(bool final) {
 }
 
 std::string PropertyText(const ImportContext& context, PropertyId property) {
-    if (context.declarations == nullptr) {
-        return std::string();
-    }
-    return context.declarations->Value(property);
+    return std::string(PropertyView(context, property));
 }
 
-KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
-    const std::string text = PropertyText(context, property);
-    if (text.empty()) {
-        return KeywordId::NotFound;
+std::string_view PropertyView(const ImportContext& context, PropertyId property) {
+    if (context.declarations == nullptr) {
+        return {};
     }
-    return GetKeywordId(text.c_str());
+    return context.declarations->ValueView(property);
+}
+
+// The text holds no zero byte, so matching its bytes is matching it as a zero-terminated keyword; a length
+// beyond any keyword's matches none.
+KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
+    const std::string_view text = PropertyView(context, property);
+    const auto length = static_cast<std::uint32_t>(
+        std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+    const KeywordEntry* entry = FindKeywordEntry(text.data(), length);
+    return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
 }
 
 }  // namespace cssfilter

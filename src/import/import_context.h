@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
@@ -126,13 +127,18 @@ class ImportContext {
     std::shared_ptr<const DeclarationMap> declarations;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
-    // The stored name bytes of every record in the block, so that the duplicate test need not walk the
-    // block's records: an import of n names stays linear instead of comparing n² names.
-    std::unordered_set<std::string> blockNames;
+    // The name of every record begun, in the buffer or in the block, with the number of the newest record
+    // that has it (counting from 0 in the order begun), so that the duplicate test walks no records: an
+    // import of n names stays linear instead of comparing n² names.
+    std::unordered_map<std::u16string, std::uint32_t> recordNames;
+    // The records moved to the block so far: the first ones begun.
+    std::uint32_t recordsInBlock = 0;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.
 std::string PropertyText(const ImportContext& context, PropertyId property);
+// The same text without a copy, valid while the context holds the same cascade.
+std::string_view PropertyView(const ImportContext& context, PropertyId property);
 // The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
 

@@ -79,7 +79,7 @@ bool HoldsAnyValue(const DeclarationMap* map) {
 
 bool HasFrameProperties(const ImportContext& context) {
     return std::any_of(FrameProperties.begin(), FrameProperties.end(),
-                       [&context](PropertyId property) { return !PropertyText(context, property).empty(); });
+                       [&context](PropertyId property) { return !PropertyView(context, property).empty(); });
 }
 
 void ImportContext::BuildRecord() {

@@ -206,6 +206,23 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
     EXPECT_EQ(DumpStyleRecord(*record), "kind 0 name \"p.n\\u00E9\"\n");
 }
 
+// A name of many units, beyond ASCII among them, is stored unit for unit with its zero unit.
+TEST(ImportRecords, ALongNameIsStoredWhole) {
+    Import import;
+    import.context.PrepareInput();
+    std::string name;
+    for (int i = 0; i < 400; ++i) {
+        name += i % 3 == 0 ? "\xC3\xA9" : std::string(1, static_cast<char>('a' + i % 26));
+    }
+    import.Select(name);
+    const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 802u);
+    EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
+    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 800), 0u);
+    EXPECT_EQ(record->bytes().size(), 274u + 802);
+}
+
 // A record opened after others starts where they end, and the fixed part is reset, not the item header.
 TEST(ImportRecords, EachRecordStartsFromTheDefaults) {
     Import import;
@@ -457,6 +474,36 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
     EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
+    for (const PropertyId property : {PropertyId::FontWeight, PropertyId::Color, PropertyId::Display}) {
+        EXPECT_EQ(PropertyView(import.context, property), PropertyText(import.context, property));
+    }
+}
+
+// A keyword is matched on the whole text: neither a keyword with more after it nor one cut short, nor the
+// empty text, is one.
+TEST(ImportValues, PropertyKeywordMatchesTheWholeText) {
+    Import import;
+    auto map = std::make_shared<DeclarationMap>("h1");
+    import.context.declarations = map;
+    const struct {
+        const char* text;
+        KeywordId keyword;
+    } cases[] = {
+        {"bold", KeywordId::Bold},
+        {"bolder", KeywordId::Bolder},
+        {"bol", KeywordId::NotFound},
+        {"bold ", KeywordId::NotFound},
+        {"", KeywordId::NotFound},
+        {"table-footer-group", KeywordId::TableFooterGroup},
+        {"table-footer-groupx", KeywordId::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = c.text;
+        EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), c.keyword);
+    }
+    map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = std::string(100000, 'a');
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), KeywordId::NotFound);
 }
 
 TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsInOrder) {
@@ -586,7 +633,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
     EXPECT_GT(n, 8u);
 }
 
-// The buffer is searched without touching the block; only a name that may lie in the block locks it.
+// The buffer is searched without touching the block; a name not found there may lie in the block, so the
+// search locks it, for a name made before as for a new one.
 TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
     Import import;
     import.context.PrepareInput();
@@ -596,9 +644,13 @@ TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
     PlatformResetFaults();
     import.Select(LongName(kManyRecords - 1));
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
-    PlatformFailNthCall(PlatformCallLock, 1);
-    EXPECT_EQ(RaisedBy([&] { import.Select(LongName(0)); }), StatusOf(FilterStatus::NoMemory));
-    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+    for (const std::string& name : {LongName(0), std::string("never made")}) {
+        SCOPED_TRACE(name);
+        PlatformFailNthCall(PlatformCallLock, 1);
+        EXPECT_EQ(RaisedBy([&] { import.Select(name); }), StatusOf(FilterStatus::NoMemory));
+        EXPECT_EQ(PlatformLockedBlocks(), 0u);
+        PlatformResetFaults();
+    }
 }
 
 // A failed resize keeps the block held before, which the context then frees.
