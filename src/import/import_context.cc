@@ -16,7 +16,6 @@ namespace cssfilter {
 
 namespace {
 
-
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
 // name. It is appended a stack chunk at a time, so that no name needs an allocation of its own.
 void AppendStoredName(ImportContext& context) {
