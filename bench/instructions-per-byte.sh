@@ -28,8 +28,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Runs the host program under callgrind; leaves the profile in $scratch/callgrind.out.
 profile() {
-  valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" "$bin/cssfilter" "$@" \
-    >"$scratch/stdout" 2>"$scratch/valgrind.log" || { cat "$scratch/valgrind.log" >&2; exit 1; }
+  valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" --log-file="$scratch/valgrind.log" \
+    "$bin/cssfilter" "$@" >"$scratch/stdout" 2>"$scratch/stderr" || { cat "$scratch/stderr" >&2; exit 1; }
 }
 
 # The instructions of the whole run, and those inside the given function with all it calls (read to the end,
