@@ -66,36 +66,51 @@ void Report(benchmark::State& state, std::uint32_t bytes, double seconds, std::u
         benchmark::Counter(styles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// What one export gave and cost.
+struct ExportRun {
+    std::uint16_t status = 0;
+    double seconds = 0;
+    std::uint32_t bytes = 0;
+    std::uint64_t allocations = 0;
+};
+
+// One export to `file`, or to a block stored through `css` when `file` is INVALID_HANDLE_VALUE.
+ExportRun ExportOnce(HGLOBAL styleData, HANDLE file, HGLOBAL* css) {
+    ExportRun run;
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const bench::Clock::time_point start = bench::Clock::now();
+    run.status = cf::RunGuarded<cf::ExportContext>(styleData, file, css, nullptr, &run.bytes);
+    run.seconds = bench::SecondsSince(start);
+    run.allocations = bench::AllocationCount() - allocationsBefore;
+    return run;
+}
+
 void ExportToMemory(benchmark::State& state, bool moving) {
     HGLOBAL styleData = MakeStyleData(static_cast<int>(state.range(0)), false);
-    std::uint32_t count = 0;
+    ExportRun run;
     unsigned long resizes = 0;
     double seconds = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         bench::ResetPlatform(moving);
         HGLOBAL css = nullptr;
-        const std::uint64_t allocationsBefore = bench::AllocationCount();
-        const bench::Clock::time_point start = bench::Clock::now();
-        const std::uint16_t status =
-            cf::RunGuarded<cf::ExportContext>(styleData, INVALID_HANDLE_VALUE, &css, nullptr, &count);
-        const double elapsed = bench::SecondsSince(start);
-        allocations += bench::AllocationCount() - allocationsBefore;
+        run = ExportOnce(styleData, INVALID_HANDLE_VALUE, &css);
         resizes = bench::BlockResizes();
-        if (status != 0) {
+        if (run.status != 0) {
             state.SkipWithError("export failed");
             break;
         }
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        allocations += run.allocations;
         GlobalFree(css);
     }
     bench::ResetPlatform(false);
-    Report(state, count, seconds, allocations);
+    Report(state, run.bytes, seconds, allocations);
     // One resize per flush: the text divided by the flush threshold, give or take the last partial buffer.
     state.counters["resizes"] = static_cast<double>(resizes);
     state.counters["bytes_per_resize"] =
-        resizes != 0 ? static_cast<double>(count) / static_cast<double>(resizes) : 0;
+        resizes != 0 ? static_cast<double>(run.bytes) / static_cast<double>(resizes) : 0;
     GlobalFree(styleData);
 }
 
@@ -112,25 +127,22 @@ void BM_ExportToFile(benchmark::State& state) {
     HGLOBAL styleData = MakeStyleData(static_cast<int>(state.range(0)), state.range(1) != 0);
     char path[] = "/tmp/cssfilter-export-bench-XXXXXX";
     const int fd = mkstemp(path);
-    std::uint32_t count = 0;
+    const auto file = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+    ExportRun run;
     double seconds = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         lseek(fd, 0, SEEK_SET);
-        const std::uint64_t allocationsBefore = bench::AllocationCount();
-        const bench::Clock::time_point start = bench::Clock::now();
-        const std::uint16_t status = cf::RunGuarded<cf::ExportContext>(
-            styleData, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)), nullptr, nullptr, &count);
-        const double elapsed = bench::SecondsSince(start);
-        allocations += bench::AllocationCount() - allocationsBefore;
-        if (status != 0) {
+        run = ExportOnce(styleData, file, nullptr);
+        if (run.status != 0) {
             state.SkipWithError("export failed");
             break;
         }
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        allocations += run.allocations;
     }
-    Report(state, count, seconds, allocations);
+    Report(state, run.bytes, seconds, allocations);
     close(fd);
     unlink(path);
     GlobalFree(styleData);
@@ -144,22 +156,17 @@ BENCHMARK(BM_ExportToFile)
     ->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(BM_ExportToMemory)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(15000)
-    ->Arg(60000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-
-BENCHMARK(BM_ExportToMemoryMoving)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(15000)
-    ->Arg(60000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// 15,000 beside 60,000 for the linearity goal: the larger in at most 6 times the time of the smaller.
+void MemorySizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)
+        ->Arg(10000)
+        ->Arg(15000)
+        ->Arg(60000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_ExportToMemory)->Apply(MemorySizes);
+BENCHMARK(BM_ExportToMemoryMoving)->Apply(MemorySizes);
 
 }  // namespace

@@ -41,6 +41,7 @@ struct ImportRun {
     std::uint16_t status = 0;
     double seconds = 0;
     std::uint32_t records = 0;
+    std::uint32_t blockBytes = 0;
     std::uint64_t allocations = 0;
 };
 
@@ -63,6 +64,7 @@ ImportRun ImportOnce(const std::string& css) {
     run.allocations = bench::AllocationCount() - allocationsBefore;
     if (run.status == 0) {
         run.records = RecordCount(block);
+        run.blockBytes = static_cast<std::uint32_t>(GlobalSize(block));
         GlobalFree(block);
     }
     return run;
@@ -324,38 +326,31 @@ std::string MakeSheet(int rules) {
 
 void ImportDistinctNames(benchmark::State& state, bool moving) {
     const std::string css = MakeSheet(static_cast<int>(state.range(0)));
-    std::uint32_t blockBytes = 0;
+    ImportRun run;
     unsigned long blockChanges = 0;
     std::uint64_t allocations = 0;
-    std::uint32_t records = 0;
     for (auto _ : state) {
         bench::ResetPlatform(moving);
-        HGLOBAL block = nullptr;
-        const std::uint64_t allocationsBefore = bench::AllocationCount();
-        const bench::Clock::time_point start = bench::Clock::now();
-        const std::uint16_t status =
-            cf::RunGuarded<cf::ImportContext>(nullptr, nullptr, css.c_str(), &block, nullptr, nullptr);
-        state.SetIterationTime(bench::SecondsSince(start));
-        allocations += bench::AllocationCount() - allocationsBefore;
-        if (status != 0) {
+        run = ImportOnce(css);
+        if (run.status != 0) {
             state.SkipWithError("the import failed");
             break;
         }
+        state.SetIterationTime(run.seconds);
+        allocations += run.allocations;
         blockChanges = bench::BlockAllocationsAndResizes();
-        blockBytes = static_cast<std::uint32_t>(GlobalSize(block));
-        records = RecordCount(block);
-        GlobalFree(block);
     }
     bench::ResetPlatform(false);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(css.size()));
     state.SetComplexityN(state.range(0));
-    state.counters["block_bytes"] = blockBytes;
+    state.counters["block_bytes"] = run.blockBytes;
     state.counters["block_allocs_and_resizes"] = static_cast<double>(blockChanges);
-    state.counters["buffers_filled"] = static_cast<double>(blockBytes / cf::ImportBufferInitialSize);
+    state.counters["buffers_filled"] = static_cast<double>(run.blockBytes / cf::ImportBufferInitialSize);
     state.counters["allocs_per_record"] =
-        records != 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) / records
-                     : 0;
+        run.records != 0
+            ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) / run.records
+            : 0;
 }
 
 void BM_ImportDistinctNames(benchmark::State& state) {
@@ -365,23 +360,19 @@ void BM_ImportDistinctNamesMoving(benchmark::State& state) {
     ImportDistinctNames(state, true);
 }
 
-// 50,000 and 200,000 rules for the linearity goal: the larger in at most 6 times the time of the smaller.
-BENCHMARK(BM_ImportDistinctNames)
-    ->RangeMultiplier(4)
-    ->Range(500, 8000)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_ImportDistinctNamesMoving)
-    ->RangeMultiplier(4)
-    ->Range(500, 8000)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// 500 to 8,000 rules, and 50,000 and 200,000 for the linearity goal: the larger in at most 6 times the time
+// of the smaller.
+void DistinctNameSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->RangeMultiplier(4)
+        ->Range(500, 8000)
+        ->Arg(50000)
+        ->Arg(200000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_ImportDistinctNames)->Apply(DistinctNameSizes);
+BENCHMARK(BM_ImportDistinctNamesMoving)->Apply(DistinctNameSizes);
 
 // One name over and over: every later selector is found at once in the buffer, so the cost per rule stays
 // flat and only the parse and the first record cost anything.
