@@ -1,6 +1,7 @@
 #include "import/border_collectors.h"
 
 #include <cstddef>
+#include <span>
 
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
@@ -88,10 +89,7 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
     colorBits = 0;
 
     SideValues sides;
-    for (const std::shared_ptr<Declaration>& declaration : context.DeclarationsForCurrent()) {
-        if (!declaration) {
-            continue;
-        }
+    for (const Declaration* declaration : context.CurrentDeclarations()) {
         const BorderLonghand* longhand = FindBorderLonghand(declaration->Property());
         if (longhand == nullptr) {
             continue;
@@ -151,8 +149,8 @@ bool CollectBorders(ImportContext& context, CollectedBorders& borders) {
 
 bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding) {
     padding = {-1, -1, -1, -1};
-    for (const std::shared_ptr<Declaration>& declaration : context.DeclarationsForCurrent()) {
-        if (!declaration || declaration->Value().empty()) {
+    for (const Declaration* declaration : context.CurrentDeclarations()) {
+        if (declaration->Value().empty()) {
             continue;
         }
         const PaddingSlots slots = PaddingSlotsOf(declaration->Property());

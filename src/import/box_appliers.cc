@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "format/style_items.h"
@@ -88,16 +89,13 @@ void ApplyBoxAppliers(ImportContext& context) {
 }
 
 void ApplyMargins(ImportContext& context) {
-    const DeclarationList declarations = context.DeclarationsForCurrent();
+    const std::span<const Declaration* const> declarations = context.CurrentDeclarations();
     if (declarations.empty()) {
         return;
     }
     // A slot without a declaration holds no unit, like one whose value has none.
     std::array<LengthValue, BorderSide::Count> slots{};
-    for (const auto& declaration : declarations) {
-        if (!declaration) {
-            continue;
-        }
+    for (const Declaration* declaration : declarations) {
         switch (declaration->Property()) {
             case PropertyId::Margin:
                 slots.fill(ParseLength(declaration->Value()));

@@ -114,6 +114,18 @@ DeclarationList ImportContext::DeclarationsForCurrent() {
     return sheet.DeclarationsFor(name);
 }
 
+std::span<const Declaration* const> ImportContext::CurrentDeclarations() {
+    const bool stale = !currentDeclarationsGathered || currentDeclarationsName != name ||
+                       currentDeclarationsRules != sheet.rules.size();
+    if (stale) {
+        sheet.CollectDeclarationsFor(name, currentDeclarations);
+        currentDeclarationsName = name;
+        currentDeclarationsRules = sheet.rules.size();
+        currentDeclarationsGathered = true;
+    }
+    return currentDeclarations;
+}
+
 RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
     return CascadedColor(*this, PropertyId::BackgroundColor, alpha);
 }

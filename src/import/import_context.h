@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
@@ -89,6 +91,9 @@ class ImportContext {
     void ApplyItems();
     // Every declaration of every rule that matches `name`, in rule order, then declaration order.
     DeclarationList DeclarationsForCurrent();
+    // The same declarations as plain pointers, gathered once per name (and again when rules are added) into
+    // a list the context reuses; valid until the next call for another name.
+    std::span<const Declaration* const> CurrentDeclarations();
 
     // Views of the open record's fixed part and of the item header being built.
     StyleRecordView RecordView() { return StyleRecordView(ByteView(record.data(), record.size())); }
@@ -125,6 +130,11 @@ class ImportContext {
     std::uint32_t nameBytes = 0;
     // The cascade of the current name, set by BuildRecord.
     std::shared_ptr<const DeclarationMap> declarations;
+    // What CurrentDeclarations gathered, and the name and number of rules it gathered them for.
+    std::vector<const Declaration*> currentDeclarations;
+    std::string currentDeclarationsName;
+    std::size_t currentDeclarationsRules = 0;
+    bool currentDeclarationsGathered = false;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
     // The name of every record begun, in the buffer or in the block, with the number of the newest record

@@ -5,8 +5,8 @@
 
 #include "frame/filter_status.h"
 #include "import/import_context.h"
-#include "platform/block_lock.h"
 #include "import/record_writer.h"
+#include "platform/block_lock.h"
 #include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"
 
@@ -83,7 +83,8 @@ void ImportContext::PrepareInput() {
         // one before it is known not to be the terminator.
         cssText += 3;
     }
-    buffer = std::make_unique<unsigned char[]>(ImportBufferInitialSize);
+    // Every byte of the buffer is written by Append before it is read, so it is not zero-filled.
+    buffer = std::make_unique_for_overwrite<unsigned char[]>(ImportBufferInitialSize);
     bufferCapacity = ImportBufferInitialSize;
     bufferUsed = 0;
     openRecord = 0;

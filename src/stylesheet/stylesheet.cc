@@ -65,6 +65,18 @@ DeclarationList Stylesheet::DeclarationsFor(std::string_view element) const {
     return declarations;
 }
 
+void Stylesheet::CollectDeclarationsFor(std::string_view element,
+                                        std::vector<const Declaration*>& declarations) const {
+    declarations.clear();
+    ForEachMatchingRule(element, [&declarations](const Ruleset& rule) {
+        for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
+            if (declaration) {
+                declarations.push_back(declaration.get());
+            }
+        }
+    });
+}
+
 std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view element) {
     if (const auto cached = cache_.find(element); cached != cache_.end()) {
         return cached->second;

@@ -33,6 +33,10 @@ class Stylesheet {
 
     // The declarations of every rule that applies to `element`, rule by rule in order (the same objects).
     DeclarationList DeclarationsFor(std::string_view element) const;
+    // The same declarations into `declarations` (emptied first) as plain pointers, so that a caller asking
+    // for every name reuses one list and copies no shared pointer.
+    void CollectDeclarationsFor(std::string_view element,
+                                std::vector<const Declaration*>& declarations) const;
 
     // The cascade of `element`, built on the first call for that name and then given again on every call,
     // even when rules have been added since.

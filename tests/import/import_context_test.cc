@@ -18,10 +18,10 @@
 #include "frame/filter_status.h"
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
-#include "platform/block_lock.h"
-#include "platform/global_block.h"
 #include "import/record_harness.h"
 #include "import/record_writer.h"
+#include "platform/block_lock.h"
+#include "platform/global_block.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -521,6 +521,26 @@ TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsIn
 
     Open("nothing");
     EXPECT_TRUE(context.DeclarationsForCurrent().empty());
+}
+
+// The gathered list follows the current name and rules added since, and holds the rules' own declarations.
+TEST_F(ApplierFixture, CurrentDeclarationsFollowTheNameAndTheRules) {
+    AddRule("p", {{PropertyId::Color, "red"}, {PropertyId::Margin, "1pt"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("p");
+    ASSERT_EQ(context.CurrentDeclarations().size(), 2u);
+    EXPECT_EQ(context.CurrentDeclarations()[1], context.sheet.rules[0]->declarations[1].get());
+
+    Open("q");
+    ASSERT_EQ(context.CurrentDeclarations().size(), 1u);
+    EXPECT_EQ(context.CurrentDeclarations()[0]->Value(), "blue");
+
+    AddRule("q", {{PropertyId::Color, "lime"}});
+    ASSERT_EQ(context.CurrentDeclarations().size(), 2u);
+    EXPECT_EQ(context.CurrentDeclarations()[1]->Value(), "lime");
+
+    Open("nothing");
+    EXPECT_TRUE(context.CurrentDeclarations().empty());
 }
 
 TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {

@@ -311,6 +311,16 @@ void ExpectSameDeclarations(const DeclarationList& indexed, const DeclarationLis
     }
 }
 
+// The plain-pointer form lists the same objects; the list it is given is emptied first.
+void ExpectSameCollected(const Stylesheet& sheet, const std::string& name, const DeclarationList& walked) {
+    std::vector<const Declaration*> collected = {nullptr};
+    sheet.CollectDeclarationsFor(name, collected);
+    ASSERT_EQ(collected.size(), walked.size());
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        ASSERT_EQ(collected[i], walked[i].get()) << "declaration " << i;
+    }
+}
+
 TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions) {
     SheetGenerator generator;
     Stylesheet sheet;
@@ -319,6 +329,7 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
     auto check = [&](const std::string& name) {
         SCOPED_TRACE("name \"" + name + "\" after " + std::to_string(sheet.rules.size()) + " rules");
         ExpectSameDeclarations(sheet.DeclarationsFor(name), WalkDeclarations(sheet.rules, name));
+        ExpectSameCollected(sheet, name, WalkDeclarations(sheet.rules, name));
         const auto map = sheet.CascadeFor(name);
         const auto frozen = cascades.find(name);
         if (frozen == cascades.end()) {
