@@ -1,6 +1,8 @@
 // The cascaded values of one element name: for each property, the value of its last matching declaration.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +13,53 @@
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {
+
+// Values by property number, kept in number order as a std::map keeps them, with a table by PropertyId
+// beside the map so that the appliers' many lookups of known properties walk no tree. Every change goes
+// through the members below, which keep the table; a value may be changed in place through the reference
+// operator[] gives, since the table points at the map's own (stable) entries.
+class PropertyValues {
+  public:
+    using Map = std::map<std::int16_t, std::string>;
+    using value_type = Map::value_type;
+    using const_iterator = Map::const_iterator;
+    using iterator = Map::const_iterator;
+
+    PropertyValues() = default;
+    PropertyValues(const PropertyValues& other);
+    PropertyValues& operator=(const PropertyValues& other);
+    PropertyValues(const Map& values);  // NOLINT(google-explicit-constructor): a drop-in for the map
+    ~PropertyValues() = default;
+
+    // The value of `property`, an empty one made first when it has none.
+    std::string& operator[](std::int16_t property);
+    void insert_or_assign(std::int16_t property, std::string value);
+    std::size_t erase(std::int16_t property);
+    void clear();
+
+    // The value of `property`, or null.
+    const std::string* Find(std::int16_t property) const;
+
+    bool empty() const { return map_.empty(); }
+    std::size_t size() const { return map_.size(); }
+    const_iterator begin() const { return map_.begin(); }
+    const_iterator end() const { return map_.end(); }
+    const_iterator find(std::int16_t property) const { return map_.find(property); }
+    std::size_t count(std::int16_t property) const { return map_.count(property); }
+    const Map& AsMap() const { return map_; }
+    operator const Map&() const { return map_; }  // NOLINT(google-explicit-constructor)
+
+    friend bool operator==(const PropertyValues& a, const PropertyValues& b) { return a.map_ == b.map_; }
+    friend bool operator==(const PropertyValues& a, const Map& b) { return a.map_ == b; }
+
+  private:
+    // The slot of a property the table covers, or null for a number outside it.
+    const std::string** SlotOf(std::int16_t property);
+    void RebuildSlots();
+
+    Map map_;
+    std::array<const std::string*, PropertyCount> slots_{};
+};
 
 class DeclarationMap {
   public:
@@ -25,7 +74,7 @@ class DeclarationMap {
     std::string_view ValueView(PropertyId property) const;
 
     std::string element;
-    std::map<std::int16_t, std::string> values;
+    PropertyValues values;
 };
 
 }  // namespace cssfilter

@@ -209,6 +209,39 @@ TEST(DeclarationMapTest, ValueViewGivesTheTextOfValueInPlace) {
               map.values[static_cast<std::int16_t>(PropertyId::Color)].data());
 }
 
+// The table beside the map follows every change: a value changed in place, an erased or cleared entry, a
+// copy (which must point into its own map), and numbers outside the known properties.
+TEST(DeclarationMapTest, ValuesAnswerAsTheMapAfterEveryChange) {
+    const auto color = static_cast<std::int16_t>(PropertyId::Color);
+    const auto zIndex = static_cast<std::int16_t>(PropertyId::ZIndex);
+    DeclarationMap map("h1");
+    map.values[color] = "red";
+    map.values.insert_or_assign(zIndex, "3");
+    map.values[-1] = "odd";
+    map.values[static_cast<std::int16_t>(PropertyCount)] = "beyond";
+    map.values[color] += "dish";
+    EXPECT_EQ(map.ValueView(PropertyId::Color), "reddish");
+    EXPECT_EQ(map.ValueView(PropertyId::ZIndex), "3");
+    EXPECT_EQ(map.ValueView(PropertyId::NotFound), "odd");
+    EXPECT_EQ(map.ValueView(static_cast<PropertyId>(PropertyCount)), "beyond");
+
+    DeclarationMap copy("h2");
+    copy.values = map.values;
+    EXPECT_EQ(map.values.erase(color), 1u);
+    EXPECT_EQ(map.ValueView(PropertyId::Color), "");
+    EXPECT_EQ(copy.ValueView(PropertyId::Color), "reddish");
+    map.values[color] = "blue";
+    EXPECT_EQ(map.ValueView(PropertyId::Color), "blue");
+    EXPECT_EQ(copy.ValueView(PropertyId::Color), "reddish");
+    EXPECT_EQ(copy.values, (std::map<std::int16_t, std::string>{
+                               {-1, "odd"}, {color, "reddish"}, {zIndex, "3"}, {PropertyCount, "beyond"}}));
+
+    map.values.clear();
+    EXPECT_TRUE(map.values.empty());
+    EXPECT_EQ(map.ValueView(PropertyId::ZIndex), "");
+    EXPECT_EQ(map.ValueView(PropertyId::NotFound), "");
+}
+
 // The queries answered the plain way: every rule asked with a probe named after the element.
 DeclarationList WalkDeclarations(const std::vector<std::shared_ptr<Ruleset>>& rules,
                                  const std::string& element) {
