@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,6 +35,23 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
         }
         units.push_back(static_cast<char16_t>(value));
     }
+}
+
+// The UTF-16 form of a selector's text into `units`, reusing its storage. Text of ASCII bytes alone (no zero
+// among them) is widened unit for unit, which is what the full conversion gives it; any other text goes
+// through the conversion.
+void AssignRecordName(const std::string& text, std::u16string& units) {
+    const bool plainAscii = std::all_of(text.begin(), text.end(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value != 0 && value < 0x80;
+    });
+    if (!plainAscii) {
+        units = Utf8ToUtf16(text);
+        return;
+    }
+    units.resize(text.size());
+    std::transform(text.begin(), text.end(), units.begin(),
+                   [](char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); });
 }
 
 // Writes the header at the block's start, the block locked for just that.
@@ -105,7 +123,7 @@ void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
     }
     const SelectorKind kind = selector->Kind();
     name = selector->Text();
-    nameW = Utf8ToUtf16(name);
+    AssignRecordName(name, nameW);
     // NameLength is 16 bits: a longer name could not be stored whole, and a record whose NameLength
     // disagreed with its name would misplace its items for the host. Such a selector makes no record.
     if (nameW.size() > MaxRecordNameUnits) {

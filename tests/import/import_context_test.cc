@@ -206,6 +206,26 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
     EXPECT_EQ(DumpStyleRecord(*record), "kind 0 name \"p.n\\u00E9\"\n");
 }
 
+// Each record's name is the conversion of its own selector text, whatever the names before it were: a long
+// name beyond ASCII, then shorter plain ones, then one whose bytes are not valid UTF-8.
+TEST(ImportRecords, EachNameIsItsOwnTextConverted) {
+    Import import;
+    import.context.PrepareInput();
+    const std::string names[] = {"div.caf\xC3\xA9-long-name", "a", "p.n", "h\xFF", "b"};
+    for (const std::string& name : names) {
+        import.Select(name);
+    }
+    std::uint32_t offset = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto record = ConstStyleRecordView::At(import.Buffer(), offset);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
+        EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 2 * Utf8ToUtf16(name).size() + 2);
+        offset += record->Get<StyleRecord::RecordSize>();
+    }
+}
+
 // A name of many units, beyond ASCII among them, is stored unit for unit with its zero unit.
 TEST(ImportRecords, ALongNameIsStoredWhole) {
     Import import;
