@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -192,6 +193,35 @@ constexpr NamedValue kSystemColors[] = {
 static_assert(std::size(kExtendedColors) == 147);
 static_assert(std::size(kSystemColors) == 26);
 
+// The tables in key order, for a lookup by halves; no key appears twice in one table.
+template <std::size_t N>
+constexpr std::array<NamedValue, N> SortedByKey(const NamedValue (&entries)[N]) {
+    std::array<NamedValue, N> sorted{};
+    std::copy(std::begin(entries), std::end(entries), sorted.begin());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const NamedValue& a, const NamedValue& b) { return a.key < b.key; });
+    return sorted;
+}
+
+template <std::size_t N>
+constexpr bool HasDistinctKeys(const std::array<NamedValue, N>& sorted) {
+    return std::adjacent_find(sorted.begin(), sorted.end(), [](const NamedValue& a, const NamedValue& b) {
+               return a.key == b.key;
+           }) == sorted.end();
+}
+
+constexpr auto SortedExtendedColors = SortedByKey(kExtendedColors);
+constexpr auto SortedSystemColors = SortedByKey(kSystemColors);
+static_assert(HasDistinctKeys(SortedExtendedColors) && HasDistinctKeys(SortedSystemColors));
+
+// The value of `key` in the sorted table, empty when the table has none.
+std::string_view FindNamedValue(std::span<const NamedValue> entries, std::string_view key) {
+    const auto found =
+        std::lower_bound(entries.begin(), entries.end(), key,
+                         [](const NamedValue& entry, std::string_view k) { return entry.key < k; });
+    return found != entries.end() && found->key == key ? found->value : std::string_view{};
+}
+
 constexpr NamedValue kGenericFonts[] = {
     {"serif", "Times New Roman"}, {"sans-serif", "Arial"},      {"cursive", "Comic Sans MS"},
     {"fantasy", "Impact"},        {"monospace", "Courier New"},
@@ -273,6 +303,12 @@ const ColorNameMap& GetColorNameMap() {
     return map;
 }
 
+// The system colours go into the map after the extended ones, so a key in both would take its system value.
+std::string_view ColorNameValue(std::string_view lowerName) {
+    const std::string_view system = FindNamedValue(SortedSystemColors, lowerName);
+    return system.empty() ? FindNamedValue(SortedExtendedColors, lowerName) : system;
+}
+
 const GenericFontMap& GetGenericFontMap() {
     static const GenericFontMap map = [] {
         GenericFontMap built;
@@ -292,9 +328,8 @@ RgbColor ParseColor(std::string value, std::string& alpha) {
         return ParseHashColor(value, alpha);
     }
     ToLowerInPlace(value);
-    const ColorNameMap& names = GetColorNameMap();
-    if (const auto named = names.find(value); named != names.end()) {
-        return ParseColor(named->second, alpha);
+    if (const std::string_view named = ColorNameValue(value); !named.empty()) {
+        return ParseColor(std::string(named), alpha);
     }
     return ParseColorFunction(value, alpha);
 }

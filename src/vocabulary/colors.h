@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace cssfilter {
 
@@ -22,6 +23,10 @@ using GenericFontMap = std::map<std::string, std::string, std::less<>>;
 // Colour keyword -> "#rrggbb": the 147 extended colour keywords and 26 system colours (173 entries).
 // Built once, on first use and safely from any thread, and never changed afterwards.
 const ColorNameMap& GetColorNameMap();
+
+// The "#rrggbb" text GetColorNameMap holds for `lowerName`, read from the fixed tables without building the
+// map; empty when it is no colour keyword.
+std::string_view ColorNameValue(std::string_view lowerName);
 
 // Generic font family -> face name ("serif" -> "Times New Roman", ...). Built like the colour map.
 const GenericFontMap& GetGenericFontMap();

@@ -218,7 +218,7 @@ bool IsColor(std::string value) {
         return IsHexColor(text);
     }
     ToLowerInPlace(value);
-    return GetColorNameMap().count(value) != 0;
+    return !ColorNameValue(value).empty();
 }
 
 bool IsBorderStyle(std::string value) {

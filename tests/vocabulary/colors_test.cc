@@ -104,6 +104,21 @@ TEST(Colors, EveryColourNameParsesToItsValue) {
     }
 }
 
+// The lookup without the map answers as the map for every key and for texts beside the keys: a prefix, a
+// longer text, one in capitals (the caller lowers first), one before the first and after the last key.
+TEST(Colors, ColorNameValueAnswersAsTheMap) {
+    const ColorNameMap& names = GetColorNameMap();
+    for (const auto& [key, value] : names) {
+        EXPECT_EQ(ColorNameValue(key), value) << key;
+        EXPECT_EQ(ColorNameValue(key + "x"), names.contains(key + "x") ? names.at(key + "x") : "") << key;
+        const std::string shorter = key.substr(0, key.size() - 1);
+        EXPECT_EQ(ColorNameValue(shorter), names.contains(shorter) ? names.at(shorter) : "") << key;
+    }
+    for (const char* miss : {"", "a", "zzz", "Red", "greytext ", "graytext"}) {
+        EXPECT_EQ(ColorNameValue(miss), "") << miss;
+    }
+}
+
 TEST(Colors, ColourMapHoldsBothGraySpellingsWithOneValue) {
     const ColorNameMap& names = GetColorNameMap();
     for (const char* gray :
