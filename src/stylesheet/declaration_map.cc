@@ -1,47 +1,56 @@
 #include "stylesheet/declaration_map.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cssfilter {
 
-PropertyValues::PropertyValues(const PropertyValues& other) : map_(other.map_) {
-    RebuildSlots();
+namespace {
+
+bool IsTabled(std::int16_t property) {
+    return property >= 0 && property < PropertyCount;
 }
 
-PropertyValues& PropertyValues::operator=(const PropertyValues& other) {
-    if (this != &other) {
-        map_ = other.map_;
-        RebuildSlots();
-    }
-    return *this;
+bool KeyBelow(const PropertyValues::value_type& entry, std::int16_t property) {
+    return entry.first < property;
 }
 
-PropertyValues::PropertyValues(const Map& values) : map_(values) {
-    RebuildSlots();
+}  // namespace
+
+PropertyValues::PropertyValues(const Map& values) : entries_(values.begin(), values.end()) {
+    RenumberFrom(0);
 }
 
-const std::string** PropertyValues::SlotOf(std::int16_t property) {
-    if (property < 0 || property >= PropertyCount) {
-        return nullptr;
-    }
-    return &slots_[static_cast<std::size_t>(property)];
+std::vector<PropertyValues::value_type>::iterator PropertyValues::LowerBound(std::int16_t property) {
+    return std::lower_bound(entries_.begin(), entries_.end(), property, KeyBelow);
 }
 
-void PropertyValues::RebuildSlots() {
-    slots_.fill(nullptr);
-    for (const auto& [property, value] : map_) {
-        if (const std::string** slot = SlotOf(property)) {
-            *slot = &value;
+std::vector<PropertyValues::value_type>::const_iterator PropertyValues::LowerBound(
+    std::int16_t property) const {
+    return std::lower_bound(entries_.begin(), entries_.end(), property, KeyBelow);
+}
+
+void PropertyValues::RenumberFrom(std::size_t first) {
+    for (std::size_t i = first; i < entries_.size(); ++i) {
+        if (IsTabled(entries_[i].first)) {
+            slots_[static_cast<std::size_t>(entries_[i].first)] = static_cast<std::uint32_t>(i + 1);
         }
     }
 }
 
 std::string& PropertyValues::operator[](std::int16_t property) {
-    std::string& value = map_[property];
-    if (const std::string** slot = SlotOf(property)) {
-        *slot = &value;
+    if (IsTabled(property)) {
+        if (const std::uint32_t slot = slots_[static_cast<std::size_t>(property)]; slot != 0) {
+            return entries_[slot - 1].second;
+        }
     }
-    return value;
+    auto place = LowerBound(property);
+    if (place == entries_.end() || place->first != property) {
+        const auto at = static_cast<std::size_t>(place - entries_.begin());
+        place = entries_.emplace(place, property, std::string());
+        RenumberFrom(at);
+    }
+    return place->second;
 }
 
 void PropertyValues::insert_or_assign(std::int16_t property, std::string value) {
@@ -49,23 +58,43 @@ void PropertyValues::insert_or_assign(std::int16_t property, std::string value) 
 }
 
 std::size_t PropertyValues::erase(std::int16_t property) {
-    if (const std::string** slot = SlotOf(property)) {
-        *slot = nullptr;
+    const auto place = LowerBound(property);
+    if (place == entries_.end() || place->first != property) {
+        return 0;
     }
-    return map_.erase(property);
+    const auto at = static_cast<std::size_t>(place - entries_.begin());
+    entries_.erase(place);
+    if (IsTabled(property)) {
+        slots_[static_cast<std::size_t>(property)] = 0;
+    }
+    RenumberFrom(at);
+    return 1;
 }
 
 void PropertyValues::clear() {
-    map_.clear();
-    slots_.fill(nullptr);
+    entries_.clear();
+    slots_.fill(0);
 }
 
 const std::string* PropertyValues::Find(std::int16_t property) const {
-    if (property >= 0 && property < PropertyCount) {
-        return slots_[static_cast<std::size_t>(property)];
+    if (IsTabled(property)) {
+        const std::uint32_t slot = slots_[static_cast<std::size_t>(property)];
+        return slot == 0 ? nullptr : &entries_[slot - 1].second;
     }
-    const auto found = map_.find(property);
-    return found == map_.end() ? nullptr : &found->second;
+    const auto place = LowerBound(property);
+    return place != entries_.end() && place->first == property ? &place->second : nullptr;
+}
+
+PropertyValues::const_iterator PropertyValues::find(std::int16_t property) const {
+    const auto place = LowerBound(property);
+    return place != entries_.end() && place->first == property ? place : entries_.end();
+}
+
+bool operator==(const PropertyValues& a, const PropertyValues::Map& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const PropertyValues::value_type& x, const PropertyValues::Map::value_type& y) {
+                          return x.first == y.first && x.second == y.second;
+                      });
 }
 
 DeclarationMap::DeclarationMap(std::string element_name) : element(std::move(element_name)) {}

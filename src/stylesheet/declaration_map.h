@@ -8,57 +8,62 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "stylesheet/declaration.h"
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {
 
-// Values by property number, kept in number order as a std::map keeps them, with a table by PropertyId
-// beside the map so that the appliers' many lookups of known properties walk no tree. Every change goes
-// through the members below, which keep the table; a value may be changed in place through the reference
-// operator[] gives, since the table points at the map's own (stable) entries.
+// Values by property number, in number order, held in one array with a table by PropertyId beside it: a
+// cascade costs one allocation for its values instead of one per entry, and the appliers' many lookups of
+// known properties read one slot. Every change goes through the members below, which keep the table. The
+// reference operator[] gives stays valid until an entry is added or erased.
 class PropertyValues {
   public:
     using Map = std::map<std::int16_t, std::string>;
-    using value_type = Map::value_type;
-    using const_iterator = Map::const_iterator;
-    using iterator = Map::const_iterator;
+    using value_type = std::pair<std::int16_t, std::string>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
 
     PropertyValues() = default;
-    PropertyValues(const PropertyValues& other);
-    PropertyValues& operator=(const PropertyValues& other);
     PropertyValues(const Map& values);  // NOLINT(google-explicit-constructor): a drop-in for the map
-    ~PropertyValues() = default;
 
     // The value of `property`, an empty one made first when it has none.
     std::string& operator[](std::int16_t property);
     void insert_or_assign(std::int16_t property, std::string value);
     std::size_t erase(std::int16_t property);
     void clear();
+    void reserve(std::size_t count) { entries_.reserve(count); }
 
     // The value of `property`, or null.
     const std::string* Find(std::int16_t property) const;
 
-    bool empty() const { return map_.empty(); }
-    std::size_t size() const { return map_.size(); }
-    const_iterator begin() const { return map_.begin(); }
-    const_iterator end() const { return map_.end(); }
-    const_iterator find(std::int16_t property) const { return map_.find(property); }
-    std::size_t count(std::int16_t property) const { return map_.count(property); }
-    const Map& AsMap() const { return map_; }
-    operator const Map&() const { return map_; }  // NOLINT(google-explicit-constructor)
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    const_iterator find(std::int16_t property) const;
+    std::size_t count(std::int16_t property) const { return Find(property) == nullptr ? 0 : 1; }
+    Map AsMap() const { return Map(entries_.begin(), entries_.end()); }
+    operator Map() const { return AsMap(); }  // NOLINT(google-explicit-constructor)
 
-    friend bool operator==(const PropertyValues& a, const PropertyValues& b) { return a.map_ == b.map_; }
-    friend bool operator==(const PropertyValues& a, const Map& b) { return a.map_ == b; }
+    friend bool operator==(const PropertyValues& a, const PropertyValues& b) {
+        return a.entries_ == b.entries_;
+    }
+    friend bool operator==(const PropertyValues& a, const Map& b);
 
   private:
-    // The slot of a property the table covers, or null for a number outside it.
-    const std::string** SlotOf(std::int16_t property);
-    void RebuildSlots();
+    // The first entry whose number is not below `property`.
+    std::vector<value_type>::iterator LowerBound(std::int16_t property);
+    std::vector<value_type>::const_iterator LowerBound(std::int16_t property) const;
+    // Points the slots of the entries from `first` on at their places.
+    void RenumberFrom(std::size_t first);
 
-    Map map_;
-    std::array<const std::string*, PropertyCount> slots_{};
+    std::vector<value_type> entries_;
+    // For each PropertyId, its entry's place plus one; 0 when it has none.
+    std::array<std::uint32_t, PropertyCount> slots_{};
 };
 
 class DeclarationMap {

@@ -6,6 +6,13 @@
 
 namespace cssfilter {
 
+namespace {
+
+// Room for the values of most names' cascades at once, so that few grow their array.
+constexpr std::size_t CascadeValuesReserved = 16;
+
+}  // namespace
+
 Stylesheet::Stylesheet() = default;
 
 // Members go in reverse order: the index first (it holds no rule), then the cache, then the rules.
@@ -82,6 +89,7 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
         return cached->second;
     }
     auto map = std::make_shared<DeclarationMap>(std::string(element));
+    map->values.reserve(CascadeValuesReserved);
     ForEachMatchingRule(element, [&map](const Ruleset& rule) {
         for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (!declaration) {
