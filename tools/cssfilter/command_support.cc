@@ -1,8 +1,11 @@
 #include "command_support.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "cssfilter/cssfilter.h"
 
@@ -45,6 +48,20 @@ int ReportStatus(const char* command, std::uint16_t status) {
     return 1;
 }
 
+namespace {
+
+// The size of a regular file, 0 for any other (or one whose size cannot be had).
+std::size_t RegularFileSize(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return 0;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
     bytes.clear();
     // C streams report a failed read through ferror; a file stream would throw from deep inside its buffer
@@ -52,6 +69,14 @@ bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (file == nullptr) {
         return false;
+    }
+    // A regular file is read in one call into a buffer of its size, with room for the terminator the import
+    // adds (two bytes for UTF-16); whatever else there is (a file that grew, or no regular file) is read in
+    // chunks after it.
+    if (const std::size_t expected = RegularFileSize(path); expected != 0) {
+        bytes.reserve(expected + 2);
+        bytes.resize(expected);
+        bytes.resize(std::fread(bytes.data(), 1, expected, file.get()));
     }
     std::array<char, 65536> chunk;
     size_t count = 0;
