@@ -12,15 +12,6 @@ namespace cssfilter {
 
 namespace {
 
-bool IsNormalStyleName(std::u16string name) {
-    for (char16_t& unit : name) {
-        if (unit >= u'a' && unit <= u'z') {
-            unit = static_cast<char16_t>(unit - (u'a' - u'A'));
-        }
-    }
-    return name == u"[NORMAL]";
-}
-
 // Styles without a name and records of any other kind give no rule.
 bool IsConvertible(ConstStyleRecordView record) {
     const auto kind = record.Get<StyleRecord::Kind>();
@@ -54,7 +45,7 @@ void ExportContext::ConvertStyles() {
             continue;
         }
         // Only the first style named "[NORMAL]", in any case, is left out.
-        if (!normalSeen && IsNormalStyleName(record.Name())) {
+        if (!normalSeen && record.NameEqualsIgnoringCase(u"[NORMAL]")) {
             normalSeen = true;
             continue;
         }

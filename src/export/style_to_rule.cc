@@ -229,7 +229,7 @@ void AddCharacterAttributes(DeclarationList& list, ConstStyleRecordView record, 
     }
     const auto considered = [mask, paragraph](std::uint32_t bit) { return paragraph || (mask & bit) != 0; };
     if (considered(CharMask::FontName)) {
-        std::string name = record.FontName();
+        std::string name(record.FontName());
         if (!name.empty()) {
             AddDeclarationText(list, PropertyId::FontFamily, std::move(name));
         }
