@@ -32,36 +32,56 @@ bool IsControlByte(unsigned char byte) {
 
 }  // namespace
 
-std::string IntToText(int n) {
+void IntToText(int n, std::string& out) {
     char digits[16];
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
-    return std::string(digits, result.ptr);
+    out.append(digits, result.ptr);
 }
 
-std::string DoubleToText(double x) {
+void DoubleToText(double x, std::string& out) {
     // Locale-independent; the same text as "%g".
     char digits[32];
     const std::to_chars_result result =
         std::to_chars(digits, digits + sizeof digits, x, std::chars_format::general, 6);
-    return std::string(digits, result.ptr);
+    out.append(digits, result.ptr);
 }
 
-std::string ColorToHex(RgbColor color) {
+void TwipsToPointsText(std::int32_t twips, std::string& out) {
+    // A twentieth is five hundredths, so the quotient has at most two decimals: below 10000 points six
+    // significant digits hold it exactly, and whole points below 10^6 need no exponent. Only beyond that
+    // (never for a 16-bit field) is the double formatted.
+    const std::int64_t magnitude = twips < 0 ? -std::int64_t{twips} : std::int64_t{twips};
+    const std::int64_t whole = magnitude / 20;
+    const auto hundredths = static_cast<int>(magnitude % 20 * 5);
+    if (whole >= (hundredths == 0 ? 1000000 : 10000)) {
+        DoubleToText(twips / 20.0, out);
+        return;
+    }
+    if (twips < 0) {
+        out += '-';
+    }
+    IntToText(static_cast<int>(whole), out);
+    if (hundredths != 0) {
+        out += '.';
+        out += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0) {
+            out += static_cast<char>('0' + hundredths % 10);
+        }
+    }
+}
+
+void ColorToHex(RgbColor color, std::string& out) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     const auto bits = static_cast<std::uint32_t>(color);
-    std::string out;
     for (int shift = 0; shift < 24; shift += 8) {
         const auto byte = (bits >> shift) & 0xFFu;
         out += Hex[byte >> 4];
         out += Hex[byte & 0xFu];
     }
-    return out;
 }
 
-std::string EscapeCssString(std::string_view text) {
+void EscapeCssString(std::string_view text, std::string& out) {
     static constexpr char Hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\'' || c == '\\') {
@@ -78,7 +98,6 @@ std::string EscapeCssString(std::string_view text) {
             out += c;
         }
     }
-    return out;
 }
 
 void ExportContext::WriteRules() {
@@ -103,8 +122,10 @@ void ExportContext::WriteRule(const Ruleset& rule) {
         if (declaration->Property() == PropertyId::FontFamily) {
             // The face name is the host's bytes; escaped, it cannot end the string and start a rule of its
             // own.
+            std::string escaped;
+            EscapeCssString(declaration->Value(), escaped);
             AppendText("'");
-            AppendText(EscapeCssString(declaration->Value()));
+            AppendText(escaped);
             AppendText("'");
         } else {
             AppendText(declaration->Value());

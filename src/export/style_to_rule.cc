@@ -23,7 +23,6 @@ constexpr std::string_view ForbiddenNameCharacters = "#{}/@\\";
 
 // Screen pixels per inch, for border widths.
 constexpr double PixelsPerInch = 96.0;
-constexpr double TwipsPerPoint = 20.0;
 constexpr std::uint16_t ExactLineSpacingBit = 0x8000;
 constexpr std::uint16_t LineSpacingValueMask = 0x7FFF;
 constexpr std::uint16_t SingleLineSpacing = 100;
@@ -32,12 +31,22 @@ constexpr std::uint8_t DoubleUnderlineBit = 2;
 constexpr char16_t SquareBullet = 0x25AA;
 constexpr char16_t CircleBullet = 0x25E6;
 
-std::string Points(double twips) {
-    return DoubleToText(twips / TwipsPerPoint) + "pt";
+std::string Points(std::int32_t twips) {
+    std::string text;
+    TwipsToPointsText(twips, text);
+    return text + "pt";
 }
 
 std::string HexColor(std::uint32_t color) {
-    return "#" + ColorToHex(static_cast<RgbColor>(color));
+    std::string text = "#";
+    ColorToHex(static_cast<RgbColor>(color), text);
+    return text;
+}
+
+std::string Int(int n) {
+    std::string text;
+    IntToText(n, text);
+    return text;
 }
 
 // Values joined by `unit` and a blank, the last one followed by `unit` alone.
@@ -137,7 +146,7 @@ void AddLineHeight(DeclarationList& list, std::uint16_t spacing) {
     if ((spacing & ExactLineSpacingBit) != 0) {
         AddDeclarationText(list, PropertyId::LineHeight, Points(spacing & LineSpacingValueMask));
     } else if (spacing != 0 && spacing != SingleLineSpacing) {
-        AddDeclarationText(list, PropertyId::LineHeight, IntToText(spacing) + "%");
+        AddDeclarationText(list, PropertyId::LineHeight, Int(spacing) + "%");
     }
 }
 
@@ -147,9 +156,9 @@ void AddBorders(DeclarationList& list, ConstStyleRecordView record) {
     if (sides == 0) {
         return;
     }
-    const std::string width =
-        IntToText(RoundToInt(TwipsToUnits(record.Get<R::FrameLineWidth>(), PixelsPerInch)));
-    const std::string distance = DoubleToText(record.Get<R::FrameDistance>() / TwipsPerPoint);
+    const std::string width = Int(RoundToInt(TwipsToUnits(record.Get<R::FrameLineWidth>(), PixelsPerInch)));
+    std::string distance;
+    TwipsToPointsText(record.Get<R::FrameDistance>(), distance);
     const bool colorSet = (frame & FrameFlags::ColorSet) != 0;
     AddDeclarationText(list, PropertyId::BorderColor,
                        colorSet ? HexColor(record.Get<R::FrameColor>()) : "black");
@@ -236,8 +245,7 @@ void AddCharacterAttributes(DeclarationList& list, ConstStyleRecordView record, 
     }
     if (considered(CharMask::FontSize) && record.Get<R::FontSize>() != 0) {
         // Sizes are stored as negative twips.
-        AddDeclarationText(list, PropertyId::FontSize,
-                           DoubleToText(record.Get<R::FontSize>() / -TwipsPerPoint) + "pt");
+        AddDeclarationText(list, PropertyId::FontSize, Points(-record.Get<R::FontSize>()));
     }
     if (considered(CharMask::FontWeight) && record.Get<R::FontWeight>() != 0) {
         AddDeclarationText(list, PropertyId::FontWeight,

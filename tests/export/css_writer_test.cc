@@ -21,11 +21,20 @@
 namespace cssfilter::test {
 namespace {
 
+// What a text function appends behind text that is there already.
+template <typename Value>
+std::string Appended(void (*write)(Value, std::string&), Value value) {
+    std::string out = "held ";
+    write(value, out);
+    EXPECT_EQ(out.substr(0, 5), "held ");
+    return out.substr(5);
+}
+
 TEST(NumberTexts, IntegersAndDoubles) {
-    EXPECT_EQ(IntToText(0), "0");
-    EXPECT_EQ(IntToText(150), "150");
-    EXPECT_EQ(IntToText(-42), "-42");
-    EXPECT_EQ(IntToText(INT_MIN), "-2147483648");
+    EXPECT_EQ(Appended(IntToText, 0), "0");
+    EXPECT_EQ(Appended(IntToText, 150), "150");
+    EXPECT_EQ(Appended(IntToText, -42), "-42");
+    EXPECT_EQ(Appended(IntToText, INT_MIN), "-2147483648");
     const std::pair<double, const char*> doubles[] = {
         {12.0, "12"},
         {12.5, "12.5"},
@@ -42,20 +51,49 @@ TEST(NumberTexts, IntegersAndDoubles) {
         {2.0 / 3.0, "0.666667"},
     };
     for (const auto& [value, text] : doubles) {
-        EXPECT_EQ(DoubleToText(value), text) << value;
+        EXPECT_EQ(Appended(DoubleToText, value), text) << value;
     }
     // Every twips value a field can hold, as points, gives its plain decimal text.
-    EXPECT_EQ(DoubleToText(-32768 / 20.0), "-1638.4");
-    EXPECT_EQ(DoubleToText(32767 / -20.0), "-1638.35");
+    EXPECT_EQ(Appended(DoubleToText, -32768 / 20.0), "-1638.4");
+    EXPECT_EQ(Appended(DoubleToText, 32767 / -20.0), "-1638.35");
+}
+
+// The points of a twips count are made with integers, and must read exactly as the quotient in double does:
+// every value a signed or unsigned 16-bit field (or its negation) can hold, and the larger counts where six
+// significant digits no longer hold the quotient or an exponent begins.
+TEST(NumberTexts, TwipsAsPointsReadAsTheDoubleQuotient) {
+    std::vector<std::int32_t> twips;
+    for (std::int32_t t = -70000; t <= 70000; ++t) {
+        twips.push_back(t);
+    }
+    for (const std::int32_t edge : {199980, 200000, 19999980, 20000000, 2147483640}) {
+        for (std::int32_t offset = -25; offset <= 7; ++offset) {
+            twips.push_back(edge + offset);
+            twips.push_back(-(edge + offset));
+        }
+    }
+    twips.push_back(INT32_MIN);
+    int differing = 0;
+    for (const std::int32_t t : twips) {
+        std::string expected;
+        DoubleToText(t / 20.0, expected);
+        if (Appended(TwipsToPointsText, t) != expected && ++differing <= 5) {
+            ADD_FAILURE() << t << " twips: " << Appended(TwipsToPointsText, t) << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Appended(TwipsToPointsText, -15), "-0.75");
+    EXPECT_EQ(Appended(TwipsToPointsText, 250), "12.5");
+    EXPECT_EQ(Appended(TwipsToPointsText, 20000000), "1e+06");
 }
 
 TEST(NumberTexts, ColorsAreRedGreenBlue) {
-    EXPECT_EQ(ColorToHex(0x0000FF), "FF0000");
-    EXPECT_EQ(ColorToHex(0x00FF00), "00FF00");
-    EXPECT_EQ(ColorToHex(0x563412), "123456");
-    EXPECT_EQ(ColorToHex(0x0A0B0C), "0C0B0A");
-    EXPECT_EQ(ColorToHex(static_cast<RgbColor>(0xFF000000u)), "000000");
-    EXPECT_EQ(ColorToHex(-1), "FFFFFF");
+    EXPECT_EQ(Appended(ColorToHex, 0x0000FF), "FF0000");
+    EXPECT_EQ(Appended(ColorToHex, 0x00FF00), "00FF00");
+    EXPECT_EQ(Appended(ColorToHex, 0x563412), "123456");
+    EXPECT_EQ(Appended(ColorToHex, 0x0A0B0C), "0C0B0A");
+    EXPECT_EQ(Appended(ColorToHex, static_cast<RgbColor>(0xFF000000u)), "000000");
+    EXPECT_EQ(Appended(ColorToHex, RgbColor{-1}), "FFFFFF");
 }
 
 TEST(EscapeCssString, QuotesBackslashesAndControlBytes) {
@@ -71,7 +109,7 @@ TEST(EscapeCssString, QuotesBackslashesAndControlBytes) {
         {"", ""},
     };
     for (const auto& [text, escaped] : cases) {
-        EXPECT_EQ(EscapeCssString(text), escaped);
+        EXPECT_EQ(Appended(EscapeCssString, std::string_view(text)), escaped);
     }
 }
 
