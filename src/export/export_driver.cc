@@ -1,11 +1,12 @@
-// The export driver: from the opened style data to the rules of the sheet, and the result for the host.
-#include <string>
-#include <string_view>
+// The export driver: from the opened style data to the written rules, and the result for the host.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "export/export_context.h"
 #include "export/inherited_strip.h"
 #include "export/style_data_reader.h"
+#include "export/style_to_rule.h"
 #include "format/style_record.h"
 
 namespace cssfilter {
@@ -17,6 +18,25 @@ bool IsConvertible(ConstStyleRecordView record) {
     const auto kind = record.Get<StyleRecord::Kind>();
     return record.Get<StyleRecord::NameLength>() > 2 &&
            (kind == StyleKind::Paragraph || kind == StyleKind::Character);
+}
+
+// Calls `convert` with each record that the export turns into a rule, in table order.
+template <typename Convert>
+void ForEachExportedStyle(ByteView records, const StyleRecordRun& run, Convert convert) {
+    bool normalSeen = false;
+    for (std::size_t i = 0; i < run.offsets.size(); ++i) {
+        const std::uint64_t end = i + 1 < run.offsets.size() ? run.offsets[i + 1] : run.size;
+        const StyleRecordView record(records.Sub(run.offsets[i], end - run.offsets[i]));
+        if (!IsConvertible(record)) {
+            continue;
+        }
+        // Only the first style named "[NORMAL]", in any case, is left out.
+        if (!normalSeen && record.NameEqualsIgnoringCase(u"[NORMAL]")) {
+            normalSeen = true;
+            continue;
+        }
+        convert(record);
+    }
 }
 
 }  // namespace
@@ -37,23 +57,14 @@ void ExportContext::ConvertStyles() {
     // The strip changes records, and the host's style data is only read: convert from a copy.
     std::vector<unsigned char> copy(data.data() + run.start, data.data() + run.start + run.size);
     const ByteView records(copy.data(), copy.size());
-    bool normalSeen = false;
-    for (std::size_t i = 0; i < run.offsets.size(); ++i) {
-        const std::uint64_t end = i + 1 < run.offsets.size() ? run.offsets[i + 1] : run.size;
-        const StyleRecordView record(records.Sub(run.offsets[i], end - run.offsets[i]));
-        if (!IsConvertible(record)) {
-            continue;
-        }
-        // Only the first style named "[NORMAL]", in any case, is left out.
-        if (!normalSeen && record.NameEqualsIgnoringCase(u"[NORMAL]")) {
-            normalSeen = true;
-            continue;
-        }
+    // Every name is checked before any text is written, so a refused name stops the export before output.
+    ForEachExportedStyle(records, run, [](StyleRecordView record) { RequireSelectorName(record); });
+    ForEachExportedStyle(records, run, [&](StyleRecordView record) {
         StripInherited(record, records, run.offsets);
-        StyleToRuleset(record.bytes());
-    }
-    // Every style is converted before any text is written, so a refused name stops the export before output.
-    WriteRules();
+        if (StyleToRuleset(record.bytes())) {
+            WriteRule(rule);
+        }
+    });
 }
 
 }  // namespace cssfilter

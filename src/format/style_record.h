@@ -203,8 +203,10 @@ void ConstStyleRecordView::ForEachNameUnit(Take take) const {
     }
     const std::uint64_t room = bytes_.size() - StyleRecord::NameOffset;
     const std::uint64_t units = std::min<std::uint64_t>(Get<StyleRecord::NameLength>(), room) / 2;
+    // One check covers every unit read below.
+    const unsigned char* name = bytes_.Sub(StyleRecord::NameOffset, 2 * units).data();
     for (std::uint64_t i = 0; i < units; ++i) {
-        const auto unit = static_cast<char16_t>(bytes_.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i));
+        const auto unit = static_cast<char16_t>(name[2 * i] | name[2 * i + 1] << 8);
         if (unit == 0 || !take(unit)) {
             return;
         }

@@ -13,9 +13,7 @@
 #include "dump/record_block_dump.h"
 #include "export/export_context.h"
 #include "export/export_harness.h"
-#include "stylesheet/declaration.h"
-#include "stylesheet/ruleset.h"
-#include "stylesheet/selector.h"
+#include "export/style_rule.h"
 #include "support/style_data_builder.h"
 
 namespace cssfilter::test {
@@ -118,12 +116,13 @@ struct Decl {
     std::string value;
 };
 
-std::shared_ptr<Ruleset> Rule(const std::string& selector, const std::vector<Decl>& declarations = {}) {
-    DeclarationList list;
+StyleRule Rule(const std::string& selector, const std::vector<Decl>& declarations = {}) {
+    StyleRule rule;
+    rule.Selector() = selector;
     for (const Decl& d : declarations) {
-        list.push_back(MakeDeclaration(d.property, d.value.c_str()));
+        rule.Add(d.property, d.value);
     }
-    return MakeRuleset(SelectorList{std::make_shared<SimpleSelector>(selector)}, list);
+    return rule;
 }
 
 // An opened memory-mode export whose sheet the test fills by hand.
@@ -158,14 +157,14 @@ class WriterTest : public ::testing::Test {
 TEST_F(WriterTest, FormatsARuleWithItsDeclarationsAndQuotesTheFontFamily) {
     const std::string title = "Title {\r\n\ttext-align: center;\r\n\tfont-family: 'Arial';\r\n}\r\n";
     context_->WriteRule(
-        *Rule("Title", {{PropertyId::TextAlign, "center"}, {PropertyId::FontFamily, "Arial"}}));
+        Rule("Title", {{PropertyId::TextAlign, "center"}, {PropertyId::FontFamily, "Arial"}}));
     EXPECT_EQ(context_->BufferedText(), title);
-    context_->WriteRule(*Rule("Empty"));
+    context_->WriteRule(Rule("Empty"));
     EXPECT_EQ(context_->BufferedText(), title + "Empty {\r\n}\r\n");
 }
 
 TEST_F(WriterTest, TimesNewRomanIsWrittenAsItIs) {
-    context_->WriteRule(*Rule("p", {{PropertyId::FontFamily, "Times New Roman"}}));
+    context_->WriteRule(Rule("p", {{PropertyId::FontFamily, "Times New Roman"}}));
     EXPECT_EQ(context_->BufferedText(), "p {\r\n\tfont-family: 'Times New Roman';\r\n}\r\n");
 }
 
@@ -184,25 +183,22 @@ TEST_F(WriterTest, FontFamilyIsAProperCssString) {
     };
     for (const auto& c : cases) {
         ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
-        context.WriteRule(*Rule("p", {{PropertyId::FontFamily, c.stored}}));
+        context.WriteRule(Rule("p", {{PropertyId::FontFamily, c.stored}}));
         EXPECT_EQ(context.BufferedText(), "p {\r\n\tfont-family: '" + c.written + "';\r\n}\r\n") << c.stored;
     }
 }
 
 TEST_F(WriterTest, FlushesAfterTheRuleThatReaches6000Bytes) {
     const std::string selector(3100 - 7, 'a');  // "S {" + "\r\n}\r\n" make 3100 bytes
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->WriteRules();
+    context_->WriteRule(Rule(selector));
     EXPECT_EQ(context_->TotalBytes(), 0u);
     EXPECT_EQ(context_->BufferedBytes(), 3100u);
 
-    context_->Sheet().rules.clear();
     context_->Flush();
     const std::uint32_t before = context_->TotalBytes();
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->Sheet().AddRuleset(Rule("b"));
-    context_->WriteRules();
+    context_->WriteRule(Rule(selector));
+    context_->WriteRule(Rule(selector));
+    context_->WriteRule(Rule("b"));
     EXPECT_EQ(context_->TotalBytes() - before, 6200u);
     EXPECT_EQ(context_->BufferedText(), "b {\r\n}\r\n");
 }
@@ -216,8 +212,7 @@ TEST_F(WriterTest, FlushesFromExactly6000Bytes) {
     for (const auto& c : cases) {
         ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
         context.Open();
-        context.Sheet().AddRuleset(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
-        context.WriteRules();
+        context.WriteRule(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
         EXPECT_EQ(context.TotalBytes(), c.handedOn) << c.ruleBytes;
         EXPECT_EQ(context.BufferedBytes(), c.ruleBytes - c.handedOn) << c.ruleBytes;
     }
@@ -229,10 +224,9 @@ TEST_F(WriterTest, RulesThatDoNotFitAreHandedOnInPieces) {
     for (const std::size_t length : {5990u, 1990u, 7990u, 7992u, 7993u, 12000u, 1u, 20000u, 3u}) {
         const std::string selector(length, static_cast<char>('a' + length % 26));
         const std::string value(length / 3, 'v');
-        context_->Sheet().AddRuleset(Rule(selector, {{PropertyId::Color, value}}));
+        context_->WriteRule(Rule(selector, {{PropertyId::Color, value}}));
         expected += selector + " {\r\n\tcolor: " + value + ";\r\n}\r\n";
     }
-    context_->WriteRules();
     EXPECT_LE(context_->BufferedBytes(), CssTextBufferSize - 1);
     EXPECT_EQ(Output(), expected);
     context_->Flush();

@@ -18,34 +18,34 @@ namespace {
 using test::Bytes;
 using test::StyleRecordBuilder;
 
-std::string DeclarationsText(const DeclarationList& list) {
+std::string DeclarationsText(const StyleRule& rule) {
     std::string out;
-    for (const auto& declaration : list) {
-        out += GetPropertyName(declaration->Property());
+    rule.ForEachDeclaration([&out](PropertyId property, std::string_view value) {
+        out += GetPropertyName(property);
         out += ": ";
-        out += declaration->Value();
+        out += value;
         out += "\n";
-    }
+    });
     return out;
 }
 
 std::string DeclarationsOf(const StyleRecordBuilder& builder) {
     const Bytes bytes = builder.Build();
-    return DeclarationsText(
-        StyleDeclarations(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size()))));
+    StyleRule rule;
+    StyleDeclarations(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size())), rule);
+    return DeclarationsText(rule);
 }
 
-// The rules an export context makes of the records, as "selector\n" then the declarations.
+// The rules an export context makes of the records, as "selector\n" then the declarations; one context
+// converts them all, as an export does, so its rule's storage is reused from one to the next.
 std::string RulesOf(const std::vector<StyleRecordBuilder>& records) {
     ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
+    std::string out;
     for (const StyleRecordBuilder& record : records) {
         const Bytes bytes = record.Build();
-        context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()));
-    }
-    std::string out;
-    for (const auto& rule : context.Sheet().rules) {
-        EXPECT_EQ(rule->selectors.size(), 1u);
-        out += rule->selectors.front()->Text() + "\n" + DeclarationsText(rule->declarations);
+        if (context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()))) {
+            out += context.Rule().Selector() + "\n" + DeclarationsText(context.Rule());
+        }
     }
     return out;
 }
@@ -275,6 +275,12 @@ TEST(StyleToRuleset, CharacterDeclarationsFollowTheMask) {
         {"font name", [](auto& r) { r.Set("CharMask", 0x1).FontName("Times New Roman"); },
          "font-family: Times New Roman\n"},
         {"empty font name", [](auto& r) { r.Set("CharMask", 0x1); }, ""},
+        // A value loses one pair of enclosing quotes, of either kind; a lone quote leaves an empty value.
+        {"quoted font name", [](auto& r) { r.Set("CharMask", 0x1).FontName("'Quoted'"); },
+         "font-family: Quoted\n"},
+        {"mixed quotes", [](auto& r) { r.Set("CharMask", 0x1).FontName("\"Sans'"); }, "font-family: Sans\n"},
+        {"lone quote", [](auto& r) { r.Set("CharMask", 0x1).FontName("'"); }, "font-family: \n"},
+        {"inner quote", [](auto& r) { r.Set("CharMask", 0x1).FontName("O'Neil"); }, "font-family: O'Neil\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +316,14 @@ TEST(StyleToRuleset, CharacterStyleWithoutDeclarationsGivesNoRule) {
               "Emphasis_Strong\nfont-style: normal\n");
 }
 
+// The context's rule is reused: each style starts from an empty one, whatever the style before it gave.
+TEST(StyleToRuleset, EachStyleStartsFromAnEmptyRule) {
+    EXPECT_EQ(
+        RulesOf({BodyText("Body Text"), StyleRecordBuilder(StyleKind::Character, "c").Set("CharMask", 0x40),
+                 StyleRecordBuilder(StyleKind::Character, "d").Set("CharMask", 0x8), BodyText("e")}),
+        RulesOf({BodyText("Body Text")}) + "d\nfont-style: normal\n" + RulesOf({BodyText("e")}));
+}
+
 TEST(StyleToRuleset, NamesBecomeSelectors) {
     const std::pair<std::u16string, std::string> names[] = {
         {u"Heading 1", "Heading_1"},
@@ -336,17 +350,17 @@ TEST(StyleToRuleset, NameWithASelectorCharacterFailsEvenWithoutDeclarations) {
             } catch (std::int32_t status) {
                 EXPECT_EQ(status, 11);
             }
-            EXPECT_TRUE(context.Sheet().rules.empty());
+            EXPECT_EQ(context.Rule().DeclarationCount(), 0u);
         }
     }
 }
 
 TEST(StyleToRuleset, NullRecordDoesNothing) {
     ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
-    context.StyleToRuleset(ConstByteView());
+    EXPECT_FALSE(context.StyleToRuleset(ConstByteView()));
     const Bytes bytes = PlainParagraph().Build();
-    context.StyleToRuleset(ConstByteView(bytes.data(), 0));
-    EXPECT_TRUE(context.Sheet().rules.empty());
+    EXPECT_FALSE(context.StyleToRuleset(ConstByteView(bytes.data(), 0)));
+    EXPECT_EQ(context.Rule().DeclarationCount(), 0u);
 }
 
 }  // namespace
