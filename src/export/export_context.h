@@ -58,6 +58,8 @@ class ExportContext {
 
     // Hands the buffered text to the output.
     void Flush();
+    // Flushes the text left and gives the memory block its final size: the text and one zero byte.
+    void CompleteOutput();
 
     // What tests and the driver look at.
     std::uint32_t TotalBytes() const { return totalBytes; }
@@ -84,8 +86,10 @@ class ExportContext {
     std::optional<BlockLock> sourceLock;
     const unsigned char* source = nullptr;
     std::size_t sourceSize = 0;
-    // The output block in memory mode until it is handed to the host; freed with the context otherwise.
+    // The output block in memory mode until it is handed to the host; freed with the context otherwise. It
+    // is grown ahead of the text, to `blockSize` bytes.
     GlobalBlock block;
+    SIZE_T blockSize = 0;
     std::uint32_t totalBytes = 0;
     std::uint32_t bufferedBytes = 0;
     CssTextBuffer buffer;

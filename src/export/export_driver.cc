@@ -44,7 +44,7 @@ void ForEachExportedStyle(ByteView records, const StyleRecordRun& run, Convert c
 void ExportContext::Run() {
     Open();
     ConvertStyles();
-    Flush();
+    CompleteOutput();
     if (MemoryMode()) {
         *outputBlock = block.Release();
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -135,14 +136,16 @@ class WriterTest : public ::testing::Test {
         context_->Open();
     }
 
-    // Everything handed on so far and still buffered, in order.
+    // Everything handed on so far and still buffered, in order. The block is grown ahead of the text, and
+    // only zeros follow it there.
     std::string Output() {
         std::string text;
         if (context_->TotalBytes() != 0) {
             const std::vector<unsigned char> bytes = dump::CopyGlobalBlock(context_->OwnedBlock());
-            EXPECT_EQ(bytes.size(), context_->TotalBytes() + 1u);
-            EXPECT_EQ(bytes.back(), 0);
-            text.assign(bytes.begin(), bytes.end() - 1);
+            EXPECT_GT(bytes.size(), context_->TotalBytes());
+            EXPECT_TRUE(std::all_of(bytes.begin() + context_->TotalBytes(), bytes.end(),
+                                    [](unsigned char byte) { return byte == 0; }));
+            text.assign(bytes.begin(), bytes.begin() + context_->TotalBytes());
         }
         return text + std::string(context_->BufferedText());
     }
