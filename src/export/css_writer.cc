@@ -81,17 +81,21 @@ void TwipsToPointsText(std::int32_t twips, std::string& out) {
         DoubleToText(twips / 20.0, out);
         return;
     }
+    // A sign, at most six digits, the point and two decimals.
+    char text[16];
+    char* end = text;
     if (twips < 0) {
-        out += '-';
+        *end++ = '-';
     }
-    IntToText(static_cast<int>(whole), out);
+    end = std::to_chars(end, text + sizeof text, whole).ptr;
     if (hundredths != 0) {
-        out += '.';
-        out += static_cast<char>('0' + hundredths / 10);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + hundredths / 10);
         if (hundredths % 10 != 0) {
-            out += static_cast<char>('0' + hundredths % 10);
+            *end++ = static_cast<char>('0' + hundredths % 10);
         }
     }
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void ColorToHex(RgbColor color, std::string& out) {

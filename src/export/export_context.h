@@ -45,7 +45,8 @@ class ExportContext {
 
     // Turns one style record (a view of exactly its RecordSize bytes) into the context's rule; true when the
     // style gives one, which is when it has declarations. An empty view stands for no record and gives none.
-    // Raises FilterStatus::InvalidStyleName for a name that cannot be a selector.
+    // The name must have passed RequireSelectorName, as ConvertStyles checks every name before the first
+    // rule.
     bool StyleToRuleset(ConstByteView record);
     const StyleRule& Rule() const { return rule; }
 

@@ -20,13 +20,20 @@ bool IsConvertible(ConstStyleRecordView record) {
            (kind == StyleKind::Paragraph || kind == StyleKind::Character);
 }
 
-// Calls `convert` with each record that the export turns into a rule, in table order.
-template <typename Convert>
-void ForEachExportedStyle(ByteView records, const StyleRecordRun& run, Convert convert) {
+// The record at `index` of the run, as a view of exactly its bytes in the copy.
+StyleRecordView RecordAt(ByteView records, const StyleRecordRun& run, std::size_t index) {
+    const std::uint64_t end = index + 1 < run.offsets.size() ? run.offsets[index + 1] : run.size;
+    return StyleRecordView(records.Sub(run.offsets[index], end - run.offsets[index]));
+}
+
+// The places of the records the export turns into rules, in table order, each name checked: a refused one
+// raises FilterStatus::InvalidStyleName.
+std::vector<std::size_t> ExportedStyles(ByteView records, const StyleRecordRun& run) {
+    std::vector<std::size_t> exported;
+    exported.reserve(run.offsets.size());
     bool normalSeen = false;
     for (std::size_t i = 0; i < run.offsets.size(); ++i) {
-        const std::uint64_t end = i + 1 < run.offsets.size() ? run.offsets[i + 1] : run.size;
-        const StyleRecordView record(records.Sub(run.offsets[i], end - run.offsets[i]));
+        const StyleRecordView record = RecordAt(records, run, i);
         if (!IsConvertible(record)) {
             continue;
         }
@@ -35,8 +42,10 @@ void ForEachExportedStyle(ByteView records, const StyleRecordRun& run, Convert c
             normalSeen = true;
             continue;
         }
-        convert(record);
+        RequireSelectorName(record);
+        exported.push_back(i);
     }
+    return exported;
 }
 
 }  // namespace
@@ -58,13 +67,13 @@ void ExportContext::ConvertStyles() {
     std::vector<unsigned char> copy(data.data() + run.start, data.data() + run.start + run.size);
     const ByteView records(copy.data(), copy.size());
     // Every name is checked before any text is written, so a refused name stops the export before output.
-    ForEachExportedStyle(records, run, [](StyleRecordView record) { RequireSelectorName(record); });
-    ForEachExportedStyle(records, run, [&](StyleRecordView record) {
+    for (const std::size_t index : ExportedStyles(records, run)) {
+        const StyleRecordView record = RecordAt(records, run, index);
         StripInherited(record, records, run.offsets);
         if (StyleToRuleset(record.bytes())) {
             WriteRule(rule);
         }
-    });
+    }
 }
 
 }  // namespace cssfilter

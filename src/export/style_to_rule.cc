@@ -359,8 +359,6 @@ bool ExportContext::StyleToRuleset(ConstByteView bytes) {
         return false;
     }
     const ConstStyleRecordView record(bytes);
-    // The name is tested first, so a refused name fails the export even for a style that gives no rule.
-    RequireSelectorName(record);
     StyleDeclarations(record, rule);
     if (rule.DeclarationCount() == 0) {
         return false;

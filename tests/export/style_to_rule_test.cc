@@ -337,20 +337,46 @@ TEST(StyleToRuleset, NamesBecomeSelectors) {
     }
 }
 
-TEST(StyleToRuleset, NameWithASelectorCharacterFailsEvenWithoutDeclarations) {
+// The export checks every name before its first rule (the driver's test shows the export stopping): a name
+// holding a character that would end or change a selector is refused, wherever it stands in the name and
+// whatever the style would give; only the units of the name itself are read.
+TEST(RequireSelectorName, RefusesWhatWouldEndOrChangeASelector) {
+    struct Case {
+        std::u16string name;
+        std::int64_t nameLength;  // -1: as the name gives it
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {u"Heading 1", -1, false},
+        {u"a.b:c[x]>y", -1, false},
+        {u"caf\u00e9 \uff03", -1, false},          // a full-width number sign is no '#'
+        {u"\xd800#", -1, true},                    // an unpaired surrogate before it changes nothing
+        {std::u16string(u"ab\0#", 4), -1, false},  // behind the zero unit
+        {u"ab#", 4, false},                        // beyond NameLength
+        {u"ab#", 5, false},                        //   an odd length takes whole units only
+        {u"ab#", 6, true},
+    };
     for (const char c : std::string("#{}/@\\")) {
-        SCOPED_TRACE(std::string(1, c));
-        const std::u16string name = u"A" + std::u16string(1, static_cast<char16_t>(c)) + u"B";
+        const auto unit = static_cast<char16_t>(c);
+        for (const std::u16string& name : {std::u16string(1, unit), u"A" + std::u16string(1, unit) + u"B"}) {
+            cases.push_back({name, -1, true});
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         for (const std::uint16_t kind : {StyleKind::Character, StyleKind::Paragraph}) {
-            ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
-            const Bytes bytes = StyleRecordBuilder(kind, name).Build();
-            try {
-                context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()));
-                ADD_FAILURE() << "no status raised";
-            } catch (std::int32_t status) {
-                EXPECT_EQ(status, 11);
+            StyleRecordBuilder builder(kind, c.name);
+            if (c.nameLength >= 0) {
+                builder.Set("NameLength", c.nameLength);
             }
-            EXPECT_EQ(context.Rule().DeclarationCount(), 0u);
+            const Bytes bytes = builder.Build();
+            std::int32_t status = 0;
+            try {
+                RequireSelectorName(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size())));
+            } catch (std::int32_t raised) {
+                status = raised;
+            }
+            EXPECT_EQ(status, c.refused ? 11 : 0) << "case " << i << ", kind " << kind;
         }
     }
 }
