@@ -1,5 +1,6 @@
 #include "import/import_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -94,6 +95,13 @@ bool AllocateOrResize(GlobalBlock& block, SIZE_T size) {
     return static_cast<bool>(block);
 }
 
+// The size a block grows to when it must hold `needed` bytes: at least double what it had, so that a
+// platform that moves a block to resize it (as KERNEL32 does) copies the records a bounded number of times,
+// not once per flush; never beyond what the 32-bit TotalSize can describe.
+SIZE_T GrownSize(SIZE_T held, SIZE_T needed) {
+    return std::max(needed, std::min<SIZE_T>(2 * held, std::numeric_limits<std::uint32_t>::max()));
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -110,20 +118,12 @@ bool ImportContext::HasRecordNamed() {
         return false;
     }
     std::uint32_t remaining = header.styleCount;
-    // The newest records are in the buffer; searching them first leaves the block alone for most names.
+    // The newest records are in the buffer; the names of those in the block were noted as they moved there,
+    // so the block itself is never read.
     if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
         return true;
     }
-    if (remaining == 0 || !block) {
-        return false;
-    }
-    // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
-    // just the same; the answer comes from the names noted as records moved into it.
-    const BlockLock lock(block);
-    if (!lock) {
-        ThrowStatus(FilterStatus::NoMemory);
-    }
-    return blockNames.contains(StoredName(nameW, nameBytes));
+    return remaining != 0 && blockNames.contains(StoredName(nameW, nameBytes));
 }
 
 void ImportContext::BeginRecord() {
@@ -184,8 +184,12 @@ void ImportContext::Flush(bool final) {
     if (size > std::numeric_limits<std::uint32_t>::max()) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    if (!AllocateOrResize(block, static_cast<SIZE_T>(size))) {
-        ThrowStatus(FilterStatus::NoMemory);
+    if (size > blockSize) {
+        const SIZE_T grown = GrownSize(blockSize, static_cast<SIZE_T>(size));
+        if (!AllocateOrResize(block, grown)) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        blockSize = grown;
     }
     {
         const BlockLock lock(block);

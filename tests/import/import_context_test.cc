@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -501,7 +502,7 @@ class ManyRecordsImport {
 
     void Run() {
         context.PrepareInput();
-        // Long names fill the buffer after a few records, so that few searches need to lock the block.
+        // Long names fill the buffer after a few records, so that the block grows several times.
         for (int i = 0; i < 60; ++i) {
             context.ImportSelector(CreateSimpleSelector(LongName(i, 1000)));
         }
@@ -546,23 +547,44 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
         EXPECT_EQ(PlatformLiveBlocks(), liveBefore) << "call " << n;
         EXPECT_EQ(PlatformLockedBlocks(), 0u) << "call " << n;
     }
-    // Several flushes (each an allocation or resize and a lock), the duplicate search's lock, the header's.
-    EXPECT_GT(n, 8u);
+    // Several flushes (each an allocation or a growth, and a lock), the exact size, the header's lock.
+    EXPECT_GT(n, 7u);
 }
 
-// The buffer is searched without touching the block; only a name that may lie in the block locks it.
-TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
+// The duplicate search reads the buffer and the names noted for the block, never the block itself.
+TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
     Import import;
     import.context.PrepareInput();
     for (int i = 0; i < kManyRecords; ++i) {
         import.Select(LongName(i));
     }
+    ASSERT_TRUE(import.context.block);
+    const std::uint32_t count = import.context.header.styleCount;
     PlatformResetFaults();
     import.Select(LongName(kManyRecords - 1));
+    import.Select(LongName(0));
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
-    PlatformFailNthCall(PlatformCallLock, 1);
-    EXPECT_EQ(RaisedBy([&] { import.Select(LongName(0)); }), StatusOf(FilterStatus::NoMemory));
-    EXPECT_EQ(PlatformLockedBlocks(), 0u);
+    EXPECT_EQ(import.context.header.styleCount, count);
+}
+
+// The block at least doubles whenever it grows and gets the records' exact size once, when it is handed
+// over: a platform that moves a block on each resize copies the records a bounded number of times.
+TEST_F(ImportPlatformFailures, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExactSize) {
+    Import import;
+    import.context.PrepareInput();
+    for (int i = 0; i < 40 * kManyRecords; ++i) {
+        import.Select(LongName(i));
+    }
+    // Every flush moves at least what the buffer could not take besides an open record.
+    const unsigned long flushes = import.context.header.totalSize / (ImportBufferInitialSize / 2);
+    EXPECT_GE(flushes, 16u);
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(block.size(), import.context.header.totalSize);
+    EXPECT_EQ(ConstByteView(block.data(), block.size()).Get<StyleRecordBlockHeader::TotalSize>(),
+              block.size());
+    // A growth for each doubling of the records (the first flush allocates), and the exact size.
+    EXPECT_LE(PlatformCallCount(PlatformCallResize), std::bit_width(flushes) + 1);
+    EXPECT_EQ(PlatformCallCount(PlatformCallAlloc), 1u);
 }
 
 // A failed resize keeps the block held before, which the context then frees.
