@@ -1,98 +1,122 @@
-// Export throughput and how it grows with the number of styles: style data of 1,000, 10,000 and 60,000
-// styles, exported to memory and to a file. The cost per style should stay flat (linear growth), and memory
-// mode should resize its block once per flush of the 8000-byte text buffer, never per rule.
+// Export throughput and how it grows with the number of styles: style data of 1,000, 10,000, 15,000 and
+// 60,000 styles, exported to memory and to a file, each beside a memcpy of as many bytes as the CSS it gave.
+// The cost per style should stay flat (linear growth: 60,000 styles in about 4 times the time of 15,000).
+// In memory the block grows once per flush of the 8000-byte text buffer, never per rule; the "Moving"
+// benchmarks make every such resize move the block, as KERNEL32 may, so that growth one flush at a time
+// shows its quadratic copying on Linux too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "export/export_context.h"
 #include "frame/guarded_entry.h"
+#include "generated_styles.h"
+#include "measure.h"
 #include "platform/global_block.h"
 #include "platform/platform.h"
-#include "support/style_data_builder.h"
+#include "vocabulary/byte_view.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "platform/standin/fault_injection.h"
 #endif
 
 namespace {
 
-using cssfilter::test::StyleDataBuilder;
-using cssfilter::test::StyleRecordBuilder;
 namespace cf = cssfilter;
+namespace bench = cssfilter::bench;
 
-// A table in the shape of a real document's: paragraph styles with layout and fonts and character styles;
-// with `parents`, every fourth style is a child of the one before it, so the strip has work to do.
 cf::GlobalBlock MakeStyleData(int styles, bool parents) {
-    StyleDataBuilder builder;
-    for (int i = 0; i < styles; ++i) {
-        const std::string name = "Style " + std::to_string(i);
-        const auto parent = static_cast<std::int16_t>(parents && i % 4 == 3 && i < 32767 ? i : 0);
-        if (i % 3 == 2) {
-            builder.AddRecord(StyleRecordBuilder(cf::StyleKind::Character, name)
-                                  .Set<cf::StyleRecord::CharMask>(cf::CharMask::FontWeight |
-                                                                  cf::CharMask::Italic |
-                                                                  cf::CharMask::TextColor)
-                                  .Set<cf::StyleRecord::FontWeight>(700)
-                                  .Set<cf::StyleRecord::Italic>(1)
-                                  .Set<cf::StyleRecord::TextColor>(static_cast<std::uint32_t>(i))
-                                  .Set<cf::StyleRecord::ParentIndex>(parent));
-        } else {
-            builder.AddRecord(StyleRecordBuilder(cf::StyleKind::Paragraph, name)
-                                  .Set<cf::StyleRecord::NumberingType>(cf::NumberingType::None)
-                                  .Set<cf::StyleRecord::ParaFlags>(cf::ParaFlags::AlignJustify)
-                                  .Set<cf::StyleRecord::SpaceBefore>(240)
-                                  .Set<cf::StyleRecord::LineSpacing>(120)
-                                  .Set<cf::StyleRecord::FontSize>(-240)
-                                  .FontName("Times New Roman")
-                                  .Set<cf::StyleRecord::ParentIndex>(parent));
-        }
-    }
-    const auto bytes = builder.Build().bytes;
+    const auto bytes = bench::GeneratedStyleData(styles, parents);
     return cf::CopyToGlobalBlock(cf::ConstByteView(bytes.data(), bytes.size()));
 }
 
-void Report(benchmark::State& state, std::uint32_t bytes) {
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
-    state.SetComplexityN(state.range(0));
-    state.counters["css_bytes"] = bytes;
-    // Time per style, so flat growth reads directly.
-    state.counters["per_style"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// The seconds a memcpy of `bytes` bytes takes: the floor of any conversion that writes them.
+double MemcpySeconds(std::uint32_t bytes) {
+    const std::vector<unsigned char> from(bytes, 'x');
+    std::vector<unsigned char> to(bytes);
+    return bench::SecondsPerPass(
+        [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        },
+        0.01);
 }
 
-void BM_ExportToMemory(benchmark::State& state) {
+// What every export benchmark reports; `seconds` and `allocations` are summed over the iterations.
+void Report(benchmark::State& state, std::uint32_t bytes, double seconds, std::uint64_t allocations) {
+    const auto styles = static_cast<double>(state.iterations() * state.range(0));
+    const double perExport = seconds / static_cast<double>(state.iterations());
+    const double memcpySeconds = MemcpySeconds(bytes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+    state.counters["css_bytes"] = bytes;
+    state.counters["css_MBps"] = bench::MegabytesPerSecond(bytes, perExport);
+    state.counters["memcpy_MBps"] = bench::MegabytesPerSecond(bytes, memcpySeconds);
+    state.counters["vs_memcpy"] = memcpySeconds > 0 ? perExport / memcpySeconds : 0;
+    state.counters["allocs_per_style"] = static_cast<double>(allocations) / styles;
+    // Time per style, so flat growth reads directly.
+    state.counters["per_style"] =
+        benchmark::Counter(styles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// What one export gave and cost.
+struct ExportRun {
+    std::uint16_t status = 0;
+    double seconds = 0;
+    std::uint32_t bytes = 0;
+    std::uint64_t allocations = 0;
+};
+
+// One export to `file`, or to a block stored through `css` when `file` is INVALID_HANDLE_VALUE.
+ExportRun ExportOnce(HGLOBAL styleData, HANDLE file, HGLOBAL* css) {
+    ExportRun run;
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const bench::Clock::time_point start = bench::Clock::now();
+    run.status = cf::RunGuarded<cf::ExportContext>(styleData, file, css, nullptr, &run.bytes);
+    run.seconds = bench::SecondsSince(start);
+    run.allocations = bench::AllocationCount() - allocationsBefore;
+    return run;
+}
+
+void ExportToMemory(benchmark::State& state, bool moving) {
     const cf::GlobalBlock styleData = MakeStyleData(static_cast<int>(state.range(0)), false);
-    std::uint32_t count = 0;
+    ExportRun run;
     unsigned long resizes = 0;
+    double seconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
-#if !defined(_WIN32)
-        PlatformResetFaults();
-#endif
+        bench::ResetPlatform(moving);
         HGLOBAL css = nullptr;
-        const std::uint16_t status = cf::RunGuarded<cf::ExportContext>(
-            styleData.Handle(), INVALID_HANDLE_VALUE, &css, nullptr, &count);
-        const cf::GlobalBlock handed(css);
-#if !defined(_WIN32)
-        resizes = PlatformCallCount(PlatformCallResize);
-#endif
-        if (status != 0) {
+        run = ExportOnce(styleData.Handle(), INVALID_HANDLE_VALUE, &css);
+        resizes = bench::BlockResizes();
+        if (run.status != 0) {
             state.SkipWithError("export failed");
             break;
         }
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        allocations += run.allocations;
+        cf::GlobalBlock handed(css);
     }
-    Report(state, count);
+    bench::ResetPlatform(false);
+    Report(state, run.bytes, seconds, allocations);
     // One resize per flush: the text divided by the flush threshold, give or take the last partial buffer.
     state.counters["resizes"] = static_cast<double>(resizes);
     state.counters["bytes_per_resize"] =
-        resizes != 0 ? static_cast<double>(count) / static_cast<double>(resizes) : 0;
+        resizes != 0 ? static_cast<double>(run.bytes) / static_cast<double>(resizes) : 0;
+}
+
+void BM_ExportToMemory(benchmark::State& state) {
+    ExportToMemory(state, false);
+}
+void BM_ExportToMemoryMoving(benchmark::State& state) {
+    ExportToMemory(state, true);
 }
 
 #if !defined(_WIN32)
@@ -101,34 +125,45 @@ void BM_ExportToFile(benchmark::State& state) {
     const cf::GlobalBlock styleData = MakeStyleData(static_cast<int>(state.range(0)), state.range(1) != 0);
     char path[] = "/tmp/cssfilter-export-bench-XXXXXX";
     const int fd = mkstemp(path);
-    std::uint32_t count = 0;
+    const auto file = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+    ExportRun run;
+    double seconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         lseek(fd, 0, SEEK_SET);
-        const std::uint16_t status = cf::RunGuarded<cf::ExportContext>(
-            styleData.Handle(), reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)), nullptr, nullptr,
-            &count);
-        if (status != 0) {
+        run = ExportOnce(styleData.Handle(), file, nullptr);
+        if (run.status != 0) {
             state.SkipWithError("export failed");
             break;
         }
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        allocations += run.allocations;
     }
-    Report(state, count);
+    Report(state, run.bytes, seconds, allocations);
     close(fd);
     unlink(path);
 }
 // Without parents the cost per style stays flat; with them it grows with the table, since each style's
 // parent is found by stepping over the records before it.
 BENCHMARK(BM_ExportToFile)
-    ->ArgsProduct({{1000, 10000, 60000}, {0, 1}})
+    ->ArgsProduct({{1000, 10000, 15000, 60000}, {0, 1}})
     ->ArgNames({"styles", "parents"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(BM_ExportToMemory)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(60000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// 15,000 beside 60,000 for the linearity goal: the larger in at most 6 times the time of the smaller.
+void MemorySizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)
+        ->Arg(10000)
+        ->Arg(15000)
+        ->Arg(60000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_ExportToMemory)->Apply(MemorySizes);
+BENCHMARK(BM_ExportToMemoryMoving)->Apply(MemorySizes);
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "format/style_items.h"
-#include "format/style_record.h"
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/keyword_table.h"
@@ -46,15 +44,6 @@ const BorderLonghand* FindBorderLonghand(PropertyId property) {
     return nullptr;
 }
 
-// The bits of each side, in slot order, in the three bit sets the collector fills.
-constexpr std::uint32_t kRecordFrameSideBits[BorderSide::Count] = {FrameFlags::Left, FrameFlags::Top,
-                                                                   FrameFlags::Right, FrameFlags::Bottom};
-constexpr std::uint32_t kFrameRecordSideBits[BorderSide::Count] = {
-    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
-    FrameRecordFlags::BorderBottom};
-constexpr std::uint32_t kColorBits[BorderSide::Count] = {BorderColorBit::Left, BorderColorBit::Top,
-                                                         BorderColorBit::Right, BorderColorBit::Bottom};
-
 // The style and width the declarations left for each side, and the colours that parsed.
 struct SideValues {
     std::array<int, BorderSide::Count> style{BorderStyle::NotCounted, BorderStyle::NotCounted,
@@ -87,10 +76,6 @@ PaddingSlots PaddingSlotsOf(PropertyId property) {
 
 }  // namespace
 
-DeclarationList ImportContext::DeclarationsForCurrent() {
-    return sheet.DeclarationsFor(name);
-}
-
 bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                     std::array<RgbColor, 4>& colors, std::uint32_t& lineWidth,
                     std::uint32_t& recordFrameFlags, std::uint32_t& frameRecordSides,
@@ -118,7 +103,7 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                 const RgbColor color = ParseColor(value, alpha);
                 if (color != InvalidColor) {
                     colors[longhand->side] = color;
-                    colorBits |= kColorBits[longhand->side];
+                    colorBits |= BorderColorBits[longhand->side];
                 }
                 break;
             }
@@ -148,8 +133,8 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
         // 0 stands for "no width known yet", so a zero width restarts the fold at the next counted side.
         const auto w = static_cast<std::uint32_t>(width);
         lineWidth = (lineWidth == 0 || w < lineWidth) ? w : lineWidth;
-        recordFrameFlags |= kRecordFrameSideBits[side];
-        frameRecordSides |= kFrameRecordSideBits[side];
+        recordFrameFlags |= RecordFrameSideBits[side];
+        frameRecordSides |= FrameRecordSideBits[side];
         anyCounted = true;
     }
     if (anyCounted) {
@@ -157,6 +142,11 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
             combinedStyle == BorderStyle::Double ? FrameFlags::DoubleLine : FrameFlags::SingleLine;
     }
     return anyCounted;
+}
+
+bool CollectBorders(ImportContext& context, CollectedBorders& borders) {
+    return CollectBorders(context, borders.widths, borders.colors, borders.lineWidth,
+                          borders.recordFrameFlags, borders.frameRecordSides, borders.colorBits);
 }
 
 bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding) {

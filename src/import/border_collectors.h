@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "format/style_items.h"
+#include "format/style_record.h"
 #include "vocabulary/colors.h"
 
 namespace cssfilter {
@@ -24,13 +26,23 @@ inline constexpr std::size_t Bottom = 3;
 inline constexpr std::size_t Count = 4;
 }  // namespace BorderSide
 
-// The colour bits of the sides, the same values as the colour bits of a frame record.
+// The colour bits of the sides: those of a frame record.
 namespace BorderColorBit {
-inline constexpr std::uint32_t Left = 0x100;
-inline constexpr std::uint32_t Top = 0x200;
-inline constexpr std::uint32_t Right = 0x400;
-inline constexpr std::uint32_t Bottom = 0x800;
+inline constexpr std::uint32_t Left = FrameRecordFlags::ColorLeft;
+inline constexpr std::uint32_t Top = FrameRecordFlags::ColorTop;
+inline constexpr std::uint32_t Right = FrameRecordFlags::ColorRight;
+inline constexpr std::uint32_t Bottom = FrameRecordFlags::ColorBottom;
 }  // namespace BorderColorBit
+
+// The bits of each side, in slot order, in the three bit sets the collector fills: the record's
+// `FrameFlags`, the frame record's border bits and the colour bits.
+inline constexpr std::array<std::uint32_t, BorderSide::Count> RecordFrameSideBits = {
+    FrameFlags::Left, FrameFlags::Top, FrameFlags::Right, FrameFlags::Bottom};
+inline constexpr std::array<std::uint32_t, BorderSide::Count> FrameRecordSideBits = {
+    FrameRecordFlags::BorderLeft, FrameRecordFlags::BorderTop, FrameRecordFlags::BorderRight,
+    FrameRecordFlags::BorderBottom};
+inline constexpr std::array<std::uint32_t, BorderSide::Count> BorderColorBits = {
+    BorderColorBit::Left, BorderColorBit::Top, BorderColorBit::Right, BorderColorBit::Bottom};
 
 // Border style codes: whether a side counts, and whether its line is double.
 namespace BorderStyle {
@@ -55,6 +67,19 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                     std::array<RgbColor, 4>& colors, std::uint32_t& lineWidth,
                     std::uint32_t& recordFrameFlags, std::uint32_t& frameRecordSides,
                     std::uint32_t& colorBits);
+
+// Everything CollectBorders writes, kept together for the two readers of borders (the record's frame fields
+// and the frame record).
+struct CollectedBorders {
+    std::array<std::int32_t, BorderSide::Count> widths{};
+    std::array<RgbColor, BorderSide::Count> colors{};
+    std::uint32_t lineWidth = 0;
+    std::uint32_t recordFrameFlags = 0;
+    std::uint32_t frameRecordSides = 0;
+    std::uint32_t colorBits = 0;
+};
+// CollectBorders into one CollectedBorders.
+bool CollectBorders(ImportContext& context, CollectedBorders& borders);
 
 // The paddings of the current name in twips, -1 for a side without a length; "padding" sets all four, a
 // side's longhand its own slot, a later declaration replacing an earlier one. True when any slot is set.

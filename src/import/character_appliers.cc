@@ -1,24 +1,19 @@
 #include "import/character_appliers.h"
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <string_view>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
 #include "import/import_context.h"
-#include "import/value_readers.h"
-#include "vocabulary/char_class.h"
+#include "import/record_writer.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
+#include "vocabulary/numbers.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
 #include "vocabulary/unicode.h"
@@ -37,116 +32,10 @@ std::int16_t NegatedLow16(std::int32_t value) {
         static_cast<std::int32_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint32_t>(value))));
 }
 
-std::string_view SkipLeadingSpace(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && IsCssSpace(text[start])) {
-        ++start;
-    }
-    return text.substr(start);
-}
-
-// Whether a number text that is out of the range of a double overflowed rather than underflowed: the decimal
-// order of its first significant digit, plus its exponent, is 0 or more. The sign of the exponent alone does
-// not tell: "0.000...01" underflows without one, and a long enough run of digits overflows despite "e-50".
-// `number` holds digits with at most one '.', then optionally 'e' or 'E', a sign and digits.
-bool OverflowsAboveOne(std::string_view number) {
-    const std::size_t e = number.find_first_of("eE");
-    const std::string_view mantissa = number.substr(0, e);
-    const std::size_t first = mantissa.find_first_not_of("0.");
-    if (first == std::string_view::npos) {
-        return false;
-    }
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
-                                       : -static_cast<std::int64_t>(first - point);
-    if (e != std::string_view::npos) {
-        std::string_view exponent = number.substr(e + 1);
-        const bool negative = !exponent.empty() && exponent.front() == '-';
-        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
-            exponent.remove_prefix(1);
-        }
-        // Far beyond any order a text could offset, and far from the int64 limits.
-        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
-        std::int64_t magnitude = 0;
-        for (const char c : exponent) {
-            magnitude = std::min(kExponentLimit, magnitude * 10 + (c - '0'));
-        }
-        order += negative ? -magnitude : magnitude;
-    }
-    return order >= 0;
-}
-
-// The decimal number at the start of `text` after leading white space: an optional sign, digits with an
-// optional fraction and an optional exponent, the longest such prefix; 0 when there is none. Read with
-// from_chars, so the process locale's decimal point plays no part.
-double LeadingNumber(std::string_view text) {
-    text = SkipLeadingSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars would take a sign of its own, or "inf" and "nan", which are no decimal numbers.
-    if (text.empty() || !(IsAsciiDigit(text.front()) || text.front() == '.')) {
-        return 0.0;
-    }
-    double number = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        // Too large or too small for a double: only the side of 1 matters to the callers, which clamp.
-        number = OverflowsAboveOne(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
-                     ? std::numeric_limits<double>::infinity()
-                     : 0.0;
-    } else if (error != std::errc()) {
-        return 0.0;
-    }
-    return negative ? -number : number;
-}
-
-// 0 and below, and anything that is not a number, give 0; 1 and above give 255.
-std::uint8_t UnitIntervalByte(const std::string& text) {
-    double x = LeadingNumber(text);
-    if (!(x > 0.0)) {
-        x = 0.0;
-    } else if (x > 1.0) {
-        x = 1.0;
-    }
-    return static_cast<std::uint8_t>(RoundToInt(x * 255.0));
-}
-
-void AppendItemHeader(ImportContext& context, std::uint32_t size, ItemTag tag, std::uint32_t value,
-                      ItemPayload payload) {
-    const ByteView header = context.ItemHeaderView();
-    header.Set<StyleItem::ItemSize>(size);
-    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    header.Set<StyleItem::Value>(value);
-    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
-    context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
-}
-
-void AppendByteItem(ImportContext& context, ItemTag tag, std::uint8_t byte) {
-    AppendItemHeader(context, StyleItem::ByteItemSize, tag, 0, ItemPayload::Byte);
-    context.Append(&byte, 1);
-}
-
-void SetCharMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::CharMask>(record.Get<StyleRecord::CharMask>() | bits);
-}
-
-void SetParaMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::ParaMask>(record.Get<StyleRecord::ParaMask>() | bits);
-}
-
 void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
     const auto others = static_cast<std::uint8_t>(record.Get<StyleRecord::CapsFlags>() & ~CapsFlags::Mask);
     record.Set<StyleRecord::CapsFlags>(static_cast<std::uint8_t>(others | caps));
     SetCharMask(record, CharMask::Caps);
-}
-
-// The number of an em value as hundredths of an em, truncated.
-std::int32_t EmHundredths(double number) {
-    return TruncateToInt32(number * 100.0);
 }
 
 void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
@@ -362,62 +251,7 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
     }
 }
 
-struct ListStyleRow {
-    KeywordId keyword;
-    std::uint16_t type;
-    std::uint16_t bullet;
-};
-
-constexpr ListStyleRow kListStyles[] = {
-    {KeywordId::None, NumberingType::None, 0},
-    {KeywordId::Disc, NumberingType::Bullet, 0x2022},
-    {KeywordId::Circle, NumberingType::Bullet, 0x25E6},
-    {KeywordId::Square, NumberingType::Bullet, 0x25AA},
-    {KeywordId::LowerRoman, NumberingType::LowerRoman, 0},
-    {KeywordId::UpperRoman, NumberingType::UpperRoman, 0},
-    {KeywordId::LowerAlpha, NumberingType::LowerAlpha, 0},
-    {KeywordId::LowerLatin, NumberingType::LowerAlpha, 0},
-    {KeywordId::UpperAlpha, NumberingType::UpperAlpha, 0},
-    {KeywordId::UpperLatin, NumberingType::UpperAlpha, 0},
-};
-
-// Every keyword outside the table numbers in decimal.
-ListStyleRow ListStyleOf(KeywordId keyword) {
-    for (const ListStyleRow& row : kListStyles) {
-        if (row.keyword == keyword) {
-            return row;
-        }
-    }
-    return {keyword, NumberingType::Decimal, 0};
-}
-
 }  // namespace
-
-RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
-    const std::string text = PropertyText(*this, PropertyId::BackgroundColor);
-    if (text.empty()) {
-        return InvalidColor;
-    }
-    return ParseColor(text, alpha);
-}
-
-RgbColor ImportContext::BackgroundColor() {
-    std::string alpha;
-    return BackgroundColorWithAlpha(alpha);
-}
-
-RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
-    const std::string text = PropertyText(*this, PropertyId::Color);
-    if (text.empty()) {
-        return InvalidColor;
-    }
-    return ParseColor(text, alpha);
-}
-
-RgbColor ImportContext::TextColor() {
-    std::string alpha;
-    return TextColorWithAlpha(alpha);
-}
 
 void ApplyCharacter(ImportContext& context) {
     const StyleRecordView record = context.RecordView();
@@ -439,76 +273,6 @@ void AddBackgroundAlpha(ImportContext& context, const std::string& alpha) {
         return;
     }
     AppendByteItem(context, ItemTag::BackgroundAlpha, UnitIntervalByte(alpha));
-}
-
-void ApplyListStyle(ImportContext& context) {
-    const KeywordId keyword = PropertyKeyword(context, PropertyId::ListStyleType);
-    if (keyword == KeywordId::NotFound) {
-        return;
-    }
-    const StyleRecordView record = context.RecordView();
-    const ListStyleRow style = ListStyleOf(keyword);
-    record.Set<StyleRecord::NumberingType>(style.type);
-    SetParaMask(record, ParaMask::NumberingType);
-    if (style.type == NumberingType::None) {
-        return;
-    }
-    if (style.type == NumberingType::Bullet) {
-        record.Set<StyleRecord::BulletChar>(style.bullet);
-        record.Set<StyleRecord::NumberingWordF>(0xFFFF);
-        record.Set<StyleRecord::NumberingWordE>(0);
-        SetParaMask(record, ParaMask::BulletChar | ParaMask::NumberingWordF | ParaMask::NumberingWordE);
-    } else {
-        record.Set<StyleRecord::NumberingWordC>(1);
-        record.Set<StyleRecord::NumberingWordA>(1);
-        record.Set<StyleRecord::NumberingWordE>(32);
-        SetParaMask(record, ParaMask::NumberingWordC | ParaMask::NumberingWordA | ParaMask::NumberingWordE);
-    }
-    record.Set<StyleRecord::NumberingByte>(32);
-    SetParaMask(record, ParaMask::NumberingByte);
-}
-
-void ImportContext::ApplyItems() {
-    ApplyZIndex(*this);
-    ApplyOpacity(*this);
-    ApplyDirection(*this);
-}
-
-void ApplyZIndex(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::ZIndex);
-    if (text.empty()) {
-        return;
-    }
-    // "auto" reads as the level 0.
-    AppendItemHeader(context, StyleItem::NumberItemSize, ItemTag::ZIndex, 0, ItemPayload::Int32);
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, LeadingInteger(text));
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
-}
-
-void ApplyOpacity(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::Opacity);
-    if (text.empty()) {
-        return;
-    }
-    AppendByteItem(context, ItemTag::Opacity, UnitIntervalByte(text));
-}
-
-void ApplyDirection(ImportContext& context) {
-    // Only "ltr" and "rtl" name a direction; any other keyword ("inherit") gives no item rather than a
-    // guessed one.
-    switch (PropertyKeyword(context, PropertyId::Direction)) {
-        case KeywordId::Ltr:
-            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
-                             static_cast<std::uint32_t>(ItemCode::Ltr), ItemPayload::None);
-            break;
-        case KeywordId::Rtl:
-            AppendItemHeader(context, StyleItem::CodeItemSize, ItemTag::Direction,
-                             static_cast<std::uint32_t>(ItemCode::Rtl), ItemPayload::None);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace cssfilter

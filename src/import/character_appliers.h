@@ -1,7 +1,5 @@
-// The appliers of the character attributes, the list numbering and the stacking, opacity and direction items.
-// They read the current name's cascaded values and write the open record's fixed part or append items behind
-// it. The colour getters (`ImportContext::BackgroundColor` and its kin) and `ImportContext::ApplyItems` are
-// members of the context and are declared with it.
+// The appliers of the character attributes. They read the current name's cascaded values (the colours through
+// `ImportContext::TextColor` and its kin) and write the open record's fixed part or append items behind it.
 #pragma once
 
 #include <string>
@@ -18,13 +16,5 @@ void ApplyCharacter(ImportContext& context);
 // The BackgroundAlpha byte item for the alpha text of an "rgba(" background; nothing when `alpha` is empty.
 // The leading number of the text, clamped to 0..1, scaled to 0..255 and rounded.
 void AddBackgroundAlpha(ImportContext& context, const std::string& alpha);
-
-// The numbering type, bullet and numbering words of "list-style-type". Appends no item.
-void ApplyListStyle(ImportContext& context);
-
-// One item each: the z-index as a number item, the opacity as a byte item, the direction as a code item.
-void ApplyZIndex(ImportContext& context);
-void ApplyOpacity(ImportContext& context);
-void ApplyDirection(ImportContext& context);
 
 }  // namespace cssfilter

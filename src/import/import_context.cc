@@ -1,9 +1,11 @@
 #include "import/import_context.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -14,74 +16,26 @@ namespace cssfilter {
 
 namespace {
 
-// The record name's bytes as they are stored: little-endian units, then the zero unit.
-std::u16string::size_type NameUnits(std::uint32_t nameBytes) {
-    return nameBytes / 2;
-}
-
-// Whether the record has the name of `nameW`, terminator included, byte for byte.
-bool HasName(ConstStyleRecordView record, const std::u16string& nameW, std::uint32_t nameBytes) {
-    if (record.Get<StyleRecord::NameLength>() != nameBytes) {
-        return false;
-    }
-    const ConstByteView bytes = record.bytes();
-    if (!bytes.Contains(StyleRecord::NameOffset, nameBytes)) {
-        return false;
-    }
-    const std::u16string::size_type units = NameUnits(nameBytes);
-    for (std::u16string::size_type i = 0; i < units; ++i) {
-        const char16_t expected = i < nameW.size() ? nameW[i] : u'\0';
-        if (bytes.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i) != expected) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Walks at most `remaining` records of `records` from its start, counting off each that does not match;
-// a walk that leaves the bytes (which our own records never do) ends there.
-bool FindName(ConstByteView records, const std::u16string& nameW, std::uint32_t nameBytes,
-              std::uint32_t& remaining) {
-    std::uint64_t offset = 0;
-    while (remaining != 0 && offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return false;
-        }
-        if (HasName(*record, nameW, nameBytes)) {
-            return true;
-        }
-        --remaining;
-        offset += record->bytes().size();
-    }
-    return false;
-}
-
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
-// name.
-std::string StoredName(const std::u16string& nameW, std::uint32_t nameBytes) {
-    std::string stored(nameBytes, '\0');
-    const ByteView storedView(stored.data(), stored.size());
-    for (std::u16string::size_type i = 0; i < nameW.size() && 2 * i + 2 <= stored.size(); ++i) {
-        storedView.Write<std::uint16_t>(2 * i, nameW[i]);
-    }
-    return stored;
-}
-
-// Adds the stored names of the records that fill `records` to `names`.
-void AddRecordNames(ConstByteView records, std::unordered_set<std::string>& names) {
-    std::uint64_t offset = 0;
-    while (offset < records.size()) {
-        const std::optional<ConstStyleRecordView> record = ConstStyleRecordView::At(records, offset);
-        if (!record) {
-            return;
+// name. It is appended a stack chunk at a time, so that no name needs an allocation of its own.
+void AppendStoredName(ImportContext& context) {
+    std::array<unsigned char, 512> chunk;
+    const std::u16string& units = context.nameW;
+    for (std::uint32_t done = 0; done < context.nameBytes;) {
+        const auto count =
+            static_cast<std::uint32_t>(std::min<std::size_t>(chunk.size(), context.nameBytes - done));
+        for (std::uint32_t i = 0; i + 1 < count; i += 2) {
+            const std::size_t unit = (done + i) / 2;
+            const std::uint16_t value = unit < units.size() ? units[unit] : 0;
+            chunk[i] = static_cast<unsigned char>(value & 0xFFu);
+            chunk[i + 1] = static_cast<unsigned char>(value >> 8);
         }
-        const std::uint16_t nameLength = record->Get<StyleRecord::NameLength>();
-        if (record->bytes().Contains(StyleRecord::NameOffset, nameLength)) {
-            const ConstByteView stored = record->bytes().Sub(StyleRecord::NameOffset, nameLength);
-            names.emplace(reinterpret_cast<const char*>(stored.data()), stored.size());
+        // An odd last byte holds no unit.
+        if (count % 2 != 0) {
+            chunk[count - 1] = 0;
         }
-        offset += record->bytes().size();
+        context.Append(chunk.data(), count);
+        done += count;
     }
 }
 
@@ -102,6 +56,15 @@ SIZE_T GrownSize(SIZE_T held, SIZE_T needed) {
     return std::max(needed, std::min<SIZE_T>(2 * held, std::numeric_limits<std::uint32_t>::max()));
 }
 
+// The colour of `property`'s cascaded value; InvalidColor, with `alpha` left alone, when it has none.
+RgbColor CascadedColor(const ImportContext& context, PropertyId property, std::string& alpha) {
+    const std::string text = PropertyText(context, property);
+    if (text.empty()) {
+        return InvalidColor;
+    }
+    return ParseColor(text, alpha);
+}
+
 }  // namespace
 
 ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
@@ -114,21 +77,15 @@ ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char*
       reserved6(reservedArg6) {}
 
 bool ImportContext::HasRecordNamed() {
-    if (header.styleCount == 0) {
-        return false;
-    }
-    std::uint32_t remaining = header.styleCount;
-    // The newest records are in the buffer; the names of those in the block were noted as they moved there,
-    // so the block itself is never read.
-    if (buffer != nullptr && FindName(ConstByteView(buffer.get(), bufferUsed), nameW, nameBytes, remaining)) {
-        return true;
-    }
-    return remaining != 0 && blockNames.contains(StoredName(nameW, nameBytes));
+    // Every name begun is noted, whether its record is still in the buffer or already in the block, so
+    // neither is read.
+    return recordNames.contains(nameW);
 }
 
 void ImportContext::BeginRecord() {
     openRecord = bufferUsed;
     openRecordBytes = 0;
+    recordNames.insert(nameW);
     ++header.styleCount;
 
     record.fill(0);
@@ -142,8 +99,29 @@ void ImportContext::BeginRecord() {
 
     Append(record.data(), static_cast<std::uint32_t>(record.size()));
 
-    const std::string stored = StoredName(nameW, nameBytes);
-    Append(stored.data(), nameBytes);
+    AppendStoredName(*this);
+}
+
+DeclarationList ImportContext::DeclarationsForCurrent() {
+    return sheet.DeclarationsFor(name);
+}
+
+RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::BackgroundColor, alpha);
+}
+
+RgbColor ImportContext::BackgroundColor() {
+    std::string alpha;
+    return BackgroundColorWithAlpha(alpha);
+}
+
+RgbColor ImportContext::TextColorWithAlpha(std::string& alpha) {
+    return CascadedColor(*this, PropertyId::Color, alpha);
+}
+
+RgbColor ImportContext::TextColor() {
+    std::string alpha;
+    return TextColorWithAlpha(alpha);
 }
 
 void ImportContext::Append(const void* bytes, std::uint32_t count) {
@@ -198,9 +176,7 @@ void ImportContext::Flush(bool final) {
         }
         std::memcpy(lock.Bytes().Sub(header.totalSize, moved).data(), buffer.get(), moved);
         header.totalSize = static_cast<std::uint32_t>(size);
-        AddRecordNames(ConstByteView(buffer.get(), moved), blockNames);
     }
-
     if (moved != bufferUsed) {
         std::memmove(buffer.get(), buffer.get() + moved, openRecordBytes);
         bufferUsed = openRecordBytes;
@@ -212,31 +188,24 @@ void ImportContext::Flush(bool final) {
 }
 
 std::string PropertyText(const ImportContext& context, PropertyId property) {
+    return std::string(PropertyView(context, property));
+}
+
+std::string_view PropertyView(const ImportContext& context, PropertyId property) {
     if (context.declarations == nullptr) {
-        return std::string();
+        return {};
     }
-    return context.declarations->Value(property);
+    return context.declarations->ValueView(property);
 }
 
+// The text holds no zero byte, so matching its bytes is matching it as a zero-terminated keyword; a length
+// beyond any keyword's matches none.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
-    const std::string text = PropertyText(context, property);
-    if (text.empty()) {
-        return KeywordId::NotFound;
-    }
-    return GetKeywordId(text.c_str());
-}
-
-void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit) {
-    const ByteView item = context.ItemHeaderView();
-    item.Set<StyleItem::ItemSize>(StyleItem::NumberItemSize);
-    item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    item.Set<StyleItem::Value>(static_cast<std::uint32_t>(unit));
-    item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::Int32));
-    context.Append(context.itemHeader.data(), static_cast<std::uint32_t>(context.itemHeader.size()));
-
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, number);
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    const std::string_view text = PropertyView(context, property);
+    const auto length = static_cast<std::uint32_t>(
+        std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+    const KeywordEntry* entry = FindKeywordEntry(text.data(), length);
+    return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
 }
 
 }  // namespace cssfilter

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "format/style_items.h"
@@ -128,16 +129,16 @@ class ImportContext {
     std::shared_ptr<const DeclarationMap> declarations;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
-    // The stored name bytes of every record in the block, so that the duplicate test need not walk the
-    // block's records: an import of n names stays linear instead of comparing n² names.
-    std::unordered_set<std::string> blockNames;
+    // The name of every record begun, in the buffer or in the block, so that the duplicate test walks no
+    // records: an import of n names stays linear instead of comparing n² names.
+    std::unordered_set<std::u16string> recordNames;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.
 std::string PropertyText(const ImportContext& context, PropertyId property);
+// The same text without a copy, valid while the context holds the same cascade.
+std::string_view PropertyView(const ImportContext& context, PropertyId property);
 // The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
-// Appends the number item {20, tag, unit, Int32} and `number`.
-void AddNumberItem(ImportContext& context, int number, ItemTag tag, ItemUnit unit);
 
 }  // namespace cssfilter

@@ -6,6 +6,7 @@
 #include "frame/filter_status.h"
 #include "import/import_context.h"
 #include "platform/block_lock.h"
+#include "import/record_writer.h"
 #include "stylesheet/parser.h"
 #include "vocabulary/unicode.h"
 
@@ -115,12 +116,7 @@ void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
     }
     BeginRecord();
     if (kind == SelectorKind::Contextual) {
-        const ByteView item = ItemHeaderView();
-        item.Set<StyleItem::ItemSize>(StyleItem::CodeItemSize);
-        item.Set<StyleItem::Tag>(static_cast<std::uint32_t>(ItemTag::Contextual));
-        item.Set<StyleItem::Value>(0);
-        item.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(ItemPayload::None));
-        Append(itemHeader.data(), static_cast<std::uint32_t>(itemHeader.size()));
+        AppendItemHeader(*this, StyleItem::CodeItemSize, ItemTag::Contextual, 0, ItemPayload::None);
     } else {
         BuildRecord();
     }

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "import/box_appliers.h"
 #include "import/character_appliers.h"
+#include "import/frame_appliers.h"
 #include "import/import_context.h"
-#include "import/layout_appliers.h"
-#include "vocabulary/char_class.h"
+#include "import/list_appliers.h"
+#include "import/paragraph_appliers.h"
+#include "import/record_writer.h"
 #include "vocabulary/keyword_table.h"
 
 namespace cssfilter {
@@ -77,22 +79,7 @@ bool HoldsAnyValue(const DeclarationMap* map) {
 
 bool HasFrameProperties(const ImportContext& context) {
     return std::any_of(FrameProperties.begin(), FrameProperties.end(),
-                       [&context](PropertyId property) { return !PropertyText(context, property).empty(); });
-}
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const int x = ByteOf(ToLowerAscii(a[i]));
-        const int y = ByteOf(ToLowerAscii(b[i]));
-        if (x != y) {
-            return x - y;
-        }
-    }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
+                       [&context](PropertyId property) { return !PropertyView(context, property).empty(); });
 }
 
 void ImportContext::BuildRecord() {
@@ -130,7 +117,7 @@ void ImportContext::BuildRecord() {
     const StyleRecordView view = RecordView();
     if (view.Get<R::NumberingWordA>() == 0) {
         view.Set<R::NumberingWordA>(1);
-        view.Set<R::ParaMask>(view.Get<R::ParaMask>() | ParaMask::NumberingWordA);
+        SetParaMask(view, ParaMask::NumberingWordA);
     }
 }
 

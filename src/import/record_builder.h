@@ -1,10 +1,8 @@
 // What the record builder decides besides the appliers' work: whether a record without a display value is
-// table-like, and the case-insensitive comparison its appliers use. `ImportContext::BuildRecord` itself is
-// declared with the context.
+// table-like. `ImportContext::BuildRecord` itself is declared with the context.
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "vocabulary/property_table.h"
 
@@ -43,9 +41,5 @@ inline constexpr std::array<PropertyId, 24> FrameProperties = {
 
 // True when a property of `FrameProperties` has a non-empty cascaded value for the current name.
 bool HasFrameProperties(const ImportContext& context);
-
-// Negative, 0 or positive as `a` sorts before, with or after `b` once both are lower-cased (ASCII only),
-// byte by byte as unsigned values; a proper prefix sorts first.
-int CompareNoCase(const std::string& a, const std::string& b);
 
 }  // namespace cssfilter

@@ -50,8 +50,9 @@ void AppendFontSize(DeclarationList& list, const std::string& word) {
 
 }  // namespace
 
-void AppendDeclaration(DeclarationList& list, std::string name, std::string value) {
-    switch (GetPropertyId(name.c_str())) {
+void AppendDeclaration(DeclarationList& list, const std::string& name, std::string value) {
+    const PropertyId id = GetPropertyId(name.c_str());
+    switch (id) {
         case PropertyId::NotFound:
             return;
         case PropertyId::Background:
@@ -85,7 +86,7 @@ void AppendDeclaration(DeclarationList& list, std::string name, std::string valu
         case PropertyId::TextDecoration:
             return ExpandTextDecoration(list, std::move(value));
         default:
-            return AppendLonghand(list, name, std::move(value));
+            return AppendLonghand(list, id, std::move(value));
     }
 }
 

@@ -10,7 +10,7 @@ namespace cssfilter {
 
 // Looks the property up by `name` (in any case) and hands the value to the expander of a shorthand, or
 // passes the pair on to AppendLonghand. An unknown property is dropped.
-void AppendDeclaration(DeclarationList& list, std::string name, std::string value);
+void AppendDeclaration(DeclarationList& list, const std::string& name, std::string value);
 
 // "background": only the first word that is a colour survives, as background-color.
 void ExpandBackground(DeclarationList& list, std::string value);

@@ -16,7 +16,16 @@ std::shared_ptr<Declaration> DeclarationMap::GetDeclaration(PropertyId property)
 }
 
 std::string DeclarationMap::Value(PropertyId property) const {
-    return GetDeclaration(property)->Value();
+    return std::string(ValueView(property));
+}
+
+// A declaration's value ends at its first zero byte, so the text GetDeclaration gives does too.
+std::string_view DeclarationMap::ValueView(PropertyId property) const {
+    const auto found = values.find(static_cast<std::int16_t>(property));
+    if (found == values.end()) {
+        return {};
+    }
+    return found->second.c_str();
 }
 
 }  // namespace cssfilter

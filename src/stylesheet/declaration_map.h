@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "stylesheet/declaration.h"
 #include "vocabulary/property_table.h"
@@ -19,6 +20,9 @@ class DeclarationMap {
     std::shared_ptr<Declaration> GetDeclaration(PropertyId property) const;
     // The cascaded value text, empty when the property has none.
     std::string Value(PropertyId property) const;
+    // The text Value gives, without a copy: a missing property costs one lookup. Valid while the property's
+    // entry stays unchanged.
+    std::string_view ValueView(PropertyId property) const;
 
     std::string element;
     std::map<std::int16_t, std::string> values;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "stylesheet/declaration.h"
+#include "vocabulary/property_table.h"
 
 namespace cssfilter {
 
@@ -11,5 +12,7 @@ namespace cssfilter {
 // without its trailing white space, passes ValidatePropertyValue; otherwise leaves `list` unchanged. The
 // stored value keeps its case and loses one pair of surrounding quotes.
 void AppendLonghand(DeclarationList& list, const std::string& name, std::string value);
+// The same for a property already looked up by its name.
+void AppendLonghand(DeclarationList& list, PropertyId id, std::string value);
 
 }  // namespace cssfilter

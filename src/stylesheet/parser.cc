@@ -1,6 +1,7 @@
 #include "stylesheet/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,76 +16,80 @@ namespace cssfilter {
 
 namespace {
 
-// The characters a declaration value keeps besides letters and digits.
-constexpr std::string_view kValueMarks = "\"#%'(),-./";
+// What a byte is to the name and value phases of a declaration and to the normalising of a selector.
+enum ByteClass : unsigned char {
+    NameByte = 1,
+    ValueByte = 2,
+    SpaceByte = 4,
+    CombinatorByte = 8,
+};
 
-bool IsNameChar(char c) {
-    return IsAsciiAlnum(c) || c == '-' || c == '*';
-}
-
-// Bytes from 0x80 up are kept as they stand, so a family written in UTF-8 reaches the record whole.
-bool IsValueChar(char c) {
-    return IsAsciiAlnum(c) || static_cast<unsigned char>(c) >= 0x80 ||
-           kValueMarks.find(c) != std::string_view::npos;
-}
-
-bool IsCombinator(char c) {
-    return c == '>' || c == '+';
-}
-
-void CollapseWhiteSpaceRuns(std::string& piece) {
-    std::string collapsed;
-    collapsed.reserve(piece.size());
-    for (const char c : piece) {
-        if (!(IsCssSpace(c) && !collapsed.empty() && IsCssSpace(collapsed.back()))) {
-            collapsed.push_back(c);
+// A name keeps letters, digits, "-" and "*"; a value letters, digits, bytes from 0x80 up (so a family written
+// in UTF-8 reaches the record whole) and the marks "#%'(),-./ and the double quote. The combinators are ">"
+// and "+".
+constexpr std::array<unsigned char, 256> MakeByteClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+        const char c = static_cast<char>(b);
+        if (IsAsciiAlnum(c)) {
+            classes[b] = NameByte | ValueByte;
+        } else if (b >= 0x80) {
+            classes[b] = ValueByte;
+        } else if (IsCssSpace(c)) {
+            classes[b] = SpaceByte;
         }
     }
-    piece = std::move(collapsed);
-}
-
-// After the runs are collapsed, one white-space character at most stands on each side. One pass, so a long
-// selector text costs no more than its length.
-void RemoveWhiteSpaceAroundCombinators(std::string& piece) {
-    std::string joined;
-    joined.reserve(piece.size());
-    bool after_combinator = false;
-    for (const char c : piece) {
-        if (after_combinator && IsCssSpace(c)) {
-            after_combinator = false;
-            continue;
-        }
-        after_combinator = IsCombinator(c);
-        if (after_combinator && !joined.empty() && IsCssSpace(joined.back())) {
-            joined.pop_back();
-        }
-        joined.push_back(c);
+    for (const char c : {'"', '#', '%', '\'', '(', ')', ',', '-', '.', '/'}) {
+        classes[ByteOf(c)] |= ValueByte;
     }
-    piece = std::move(joined);
+    classes['-'] |= NameByte;
+    classes['*'] |= NameByte;
+    classes['>'] |= CombinatorByte;
+    classes['+'] |= CombinatorByte;
+    return classes;
 }
 
-std::string NameCharacters(std::string_view text) {
-    std::string name;
+constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
+
+unsigned char ClassOf(char c) {
+    return ByteClasses[ByteOf(c)];
+}
+
+bool IsSpaceOrCombinator(char c) {
+    return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
+}
+
+// Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
+// The kept characters are written through a plain pointer: a write through the string itself could alias
+// its own size and data, which would then be read again for every character.
+void TakeNameCharacters(std::string_view text, std::string& name) {
+    name.resize(text.size());
+    char* const out = name.data();
+    std::size_t kept = 0;
     for (const char c : text) {
-        if (IsNameChar(c)) {
-            name.push_back(c);
+        if ((ClassOf(c) & NameByte) != 0) {
+            out[kept++] = c;
         }
     }
-    return name;
+    name.resize(kept);
 }
 
-// A further ":" is dropped like any other character a value does not keep.
-std::string ValueCharacters(std::string_view text) {
-    std::string value;
+// Appends the value characters of `text` to `value`. A further ":" is dropped like any other character a
+// value does not keep; each white-space character gives its own blank once the value holds a character, so
+// runs are not merged.
+void AppendValueCharacters(std::string_view text, std::string& value) {
+    std::size_t kept = value.size();
+    value.resize(kept + text.size());
+    char* const out = value.data();
     for (const char c : text) {
-        if (IsValueChar(c)) {
-            value.push_back(c);
-        } else if (IsCssSpace(c) && !value.empty()) {
-            // Each white-space character gives its own blank; runs are not merged.
-            value.push_back(' ');
+        const unsigned char byteClass = ClassOf(c);
+        if ((byteClass & ValueByte) != 0) {
+            out[kept++] = c;
+        } else if ((byteClass & SpaceByte) != 0 && kept != 0) {
+            out[kept++] = ' ';
         }
     }
-    return value;
+    value.resize(kept);
 }
 
 std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
@@ -94,23 +99,57 @@ std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
     return end;
 }
 
+// A value's raw text with a final "!important" cut out: what stands before it and what follows it.
+struct ValueParts {
+    std::string_view before;
+    std::string_view after;
+};
+
 // Importance has no effect on the cascade, so a final "!important" is cut before the value is read, with the
 // white space before its "!"; what follows "important" stays. Only the last one is cut.
-std::string WithoutImportant(std::string_view raw) {
+ValueParts WithoutImportant(std::string_view raw) {
     constexpr std::string_view important = "important";
     const std::size_t word_end = SkipSpaceBackward(raw, raw.size());
     if (word_end < important.size() ||
         !EqualsIgnoringCase(raw.substr(word_end - important.size(), important.size()), important)) {
-        return std::string(raw);
+        return {raw, {}};
     }
     const std::size_t bang_end = SkipSpaceBackward(raw, word_end - important.size());
     if (bang_end == 0 || raw[bang_end - 1] != '!') {
-        return std::string(raw);
+        return {raw, {}};
     }
-    const std::size_t cut = SkipSpaceBackward(raw, bang_end - 1);
-    std::string kept(raw.substr(0, cut));
-    kept.append(raw.substr(word_end));
-    return kept;
+    return {raw.substr(0, SkipSpaceBackward(raw, bang_end - 1)), raw.substr(word_end)};
+}
+
+// Replaces `value` with the value characters of the raw text; its buffer is kept for the next pair.
+void TakeValueCharacters(std::string_view raw, std::string& value) {
+    const ValueParts parts = WithoutImportant(raw);
+    value.clear();
+    AppendValueCharacters(parts.before, value);
+    AppendValueCharacters(parts.after, value);
+}
+
+// The pairs of a block, each handed to `take` as the very buffers that every pair reuses. The value's may be
+// taken over: the text it would be copied into needs an allocation of its own anyway once it is too long to
+// be held in place, and only then does the next value need a new one.
+template <typename Take>
+void ForEachPairInPlace(std::string_view token, Take&& take) {
+    std::string name;
+    std::string value;
+    while (!token.empty()) {
+        const std::size_t end = std::min(token.find(';'), token.size());
+        const std::string_view declaration = token.substr(0, end);
+        token.remove_prefix(std::min(end + 1, token.size()));
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        TakeNameCharacters(declaration.substr(0, colon), name);
+        TakeValueCharacters(declaration.substr(colon + 1), value);
+        if (!name.empty() && !value.empty()) {
+            take(name, value);
+        }
+    }
 }
 
 void AppendSelector(SelectorList& selectors, std::string& piece) {
@@ -149,8 +188,10 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
                 declarations = ParseDeclarationBlock(scanner.ScannerToken());
+                // Every block of a rule follows a selector text of its own, so the lists are not needed
+                // again.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(selectors, declarations));
+                    sheet.AddRuleset(MakeRuleset(std::move(selectors), std::move(declarations)));
                 }
             }
             scanner.SetScannerState(ScanState::Selector);
@@ -160,55 +201,74 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
 }
 
 // A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
+// A control character is never a ",", so it can be dropped after the cut.
 SelectorList ParseSelectorGroup(std::string_view token) {
     SelectorList selectors;
     std::string piece;
-    for (const char c : token) {
-        if (IsControlChar(c)) {
-            continue;
-        }
-        if (c == ',') {
-            AppendSelector(selectors, piece);
-        } else {
-            piece.push_back(c);
-        }
+    for (bool last = false; !last;) {
+        const std::size_t comma = token.find(',');
+        last = comma == std::string_view::npos;
+        piece.assign(token.substr(0, comma));
+        std::erase_if(piece, [](char c) { return IsControlChar(c); });
+        AppendSelector(selectors, piece);
+        token.remove_prefix(last ? token.size() : comma + 1);
     }
-    AppendSelector(selectors, piece);
     return selectors;
 }
 
+// Runs of white space are cut to their first character, then the white space beside each combinator is
+// removed, in one pass that writes over the piece behind the character it reads (through a plain pointer,
+// as in TakeNameCharacters).
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
     }
     TrimLeft(piece);
     TrimRight(piece);
-    CollapseWhiteSpaceRuns(piece);
-    RemoveWhiteSpaceAroundCombinators(piece);
+    char* const text = piece.data();
+    const std::size_t length = piece.size();
+    // Up to the first white space or combinator every character stays where it is.
+    std::size_t kept =
+        static_cast<std::size_t>(std::find_if(text, text + length, IsSpaceOrCombinator) - text);
+    bool after_space = false;
+    bool after_combinator = false;
+    for (std::size_t i = kept; i < length; ++i) {
+        const char c = text[i];
+        if (!IsSpaceOrCombinator(c)) {
+            after_space = false;
+            after_combinator = false;
+            text[kept++] = c;
+            continue;
+        }
+        const bool space = (ClassOf(c) & SpaceByte) != 0;
+        const bool repeated_space = space && after_space;
+        after_space = space;
+        if (repeated_space) {
+            continue;
+        }
+        if (after_combinator && space) {
+            after_combinator = false;
+            continue;
+        }
+        after_combinator = (ClassOf(c) & CombinatorByte) != 0;
+        if (after_combinator && kept != 0 && IsCssSpace(text[kept - 1])) {
+            --kept;
+        }
+        text[kept++] = c;
+    }
+    piece.resize(kept);
 }
 
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    while (!token.empty()) {
-        const std::size_t end = std::min(token.find(';'), token.size());
-        const std::string_view declaration = token.substr(0, end);
-        token.remove_prefix(std::min(end + 1, token.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) {
-            continue;
-        }
-        std::string name = NameCharacters(declaration.substr(0, colon));
-        std::string value = ValueCharacters(WithoutImportant(declaration.substr(colon + 1)));
-        if (!name.empty() && !value.empty()) {
-            take(std::move(name), std::move(value));
-        }
-    }
+    ForEachPairInPlace(
+        token, [&take](const std::string& name, std::string& value) { take(name, std::move(value)); });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachDeclarationPair(token, [&declarations](std::string name, std::string value) {
-        AppendDeclaration(declarations, std::move(name), std::move(value));
+    ForEachPairInPlace(token, [&declarations](const std::string& name, std::string& value) {
+        AppendDeclaration(declarations, name, std::move(value));
     });
     return declarations;
 }

@@ -4,13 +4,14 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "stylesheet/ruleset.h"
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -29,7 +30,7 @@ class RuleIndex {
     std::span<const std::size_t> NotTextual() const { return not_textual_; }
 
   private:
-    std::map<std::string, std::vector<std::size_t>, std::less<>> by_text_;
+    std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> by_text_;
     std::vector<std::size_t> not_textual_;
 };
 

@@ -8,6 +8,9 @@ namespace cssfilter {
 Ruleset::Ruleset(const SelectorList& selector_list, const DeclarationList& declaration_list)
     : selectors(selector_list), declarations(declaration_list) {}
 
+Ruleset::Ruleset(SelectorList&& selector_list, DeclarationList&& declaration_list)
+    : selectors(std::move(selector_list)), declarations(std::move(declaration_list)) {}
+
 bool Ruleset::Matches(const Selector* element) const {
     if (element == nullptr) {
         return false;
@@ -42,6 +45,10 @@ void Ruleset::AddSelector(std::shared_ptr<Selector> selector) {
 
 std::shared_ptr<Ruleset> MakeRuleset(const SelectorList& selectors, const DeclarationList& declarations) {
     return std::make_shared<Ruleset>(selectors, declarations);
+}
+
+std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations) {
+    return std::make_shared<Ruleset>(std::move(selectors), std::move(declarations));
 }
 
 }  // namespace cssfilter

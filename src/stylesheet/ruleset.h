@@ -13,6 +13,8 @@ class Ruleset {
   public:
     // Holds the very objects of the two lists; later changes to the lists do not reach the rule.
     Ruleset(const SelectorList& selector_list, const DeclarationList& declaration_list);
+    // Takes the two lists over.
+    Ruleset(SelectorList&& selector_list, DeclarationList&& declaration_list);
 
     // True when one of the selectors matches `element` (possibly null); empty entries are passed over.
     bool Matches(const Selector* element) const;
@@ -30,5 +32,6 @@ class Ruleset {
 };
 
 std::shared_ptr<Ruleset> MakeRuleset(const SelectorList& selectors, const DeclarationList& declarations);
+std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations);
 
 }  // namespace cssfilter

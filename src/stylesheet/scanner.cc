@@ -1,5 +1,6 @@
 #include "stylesheet/scanner.h"
 
+#include <array>
 #include <string_view>
 
 #include "vocabulary/char_class.h"
@@ -8,6 +9,53 @@ namespace cssfilter {
 
 namespace {
 
+// What a byte means to the statement loops. A byte with none of a loop's stop bits is taken or, when it is a
+// control character, dropped, without looking any further.
+enum ByteClass : unsigned char {
+    ControlByte = 1,
+    // "/", "<" and "-": a stop only where a comment or a marker really begins.
+    OpenerByte = 2,
+    // The bytes that end a statement's text or mark it as an at-rule.
+    SelectorStop = 4,
+    // The byte that ends a declaration block.
+    BlockStop = 8,
+    // The bytes an at-rule's block counts.
+    NestedBlockStop = 16,
+};
+
+constexpr std::array<unsigned char, 256> MakeByteClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+        if (IsControlChar(static_cast<char>(b))) {
+            classes[b] = ControlByte;
+        }
+    }
+    for (const char c : {'/', '<', '-'}) {
+        classes[ByteOf(c)] = OpenerByte;
+    }
+    for (const char c : {';', '{', '@'}) {
+        classes[ByteOf(c)] |= SelectorStop;
+    }
+    classes['}'] |= BlockStop | NestedBlockStop;
+    classes['{'] |= NestedBlockStop;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
+
+// The second byte of whatever SkipComments skips: it tells most "/", "<" and "-" apart from one at once.
+bool CanFollowOpener(char c) {
+    return c == '*' || c == '!' || c == '-';
+}
+
+// Whether SkipComments would move at `at`. The "<!--" or "-->" tested here is the first thing it would skip;
+// "-->" can follow only behind it.
+bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
+    const std::string_view rest = text.substr(at);
+    return rest.starts_with("/*") ||
+           (rest.size() > 4 && (rest.starts_with("<!--") || rest.starts_with("-->")));
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -15,17 +63,13 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 bool Scanner::SetScannerInput(const char* text) {
-    input_.assign(text == nullptr ? "" : text);
+    input_ = text == nullptr ? std::string_view() : std::string_view(text);
     cursor_ = 0;
     return !input_.empty();
 }
 
 bool Scanner::IsHtmlDocument() const {
     return StartsWithIgnoringCase(input_, "<html") || StartsWithIgnoringCase(input_, "<!doctype");
-}
-
-bool Scanner::CursorAt(const char* text) const {
-    return std::string_view(input_).substr(cursor_).starts_with(text);
 }
 
 void Scanner::SkipWhiteSpace() {
@@ -41,12 +85,48 @@ void Scanner::TakeCharacter() {
     ++cursor_;
 }
 
+// Takes bytes up to the first one of class `stops` or the first comment or marker, or up to the end of the
+// text, a run at a time; control characters are dropped between the runs.
+void Scanner::TakeOrdinaryRun(unsigned char stops) {
+    const unsigned char notOrdinary = stops | OpenerByte | ControlByte;
+    const char* const text = input_.data();
+    const std::size_t end = input_.size();
+    std::size_t at = cursor_;
+    std::size_t run = at;
+    while (at < end) {
+        // The zero that ends the text is a control byte, so this stops at the end without counting.
+        while ((ByteClasses[ByteOf(text[at])] & notOrdinary) == 0) {
+            ++at;
+        }
+        if (at >= end) {
+            break;
+        }
+        const unsigned char byteClass = ByteClasses[ByteOf(text[at])];
+        // Behind a byte before the end stands at worst the terminating zero.
+        if ((byteClass & stops) != 0 || ((byteClass & OpenerByte) != 0 && CanFollowOpener(text[at + 1]) &&
+                                         CommentOrMarkerAt(input_, at))) {
+            break;
+        }
+        if ((byteClass & ControlByte) != 0) {
+            token_.append(text + run, at - run);
+            run = at + 1;
+        }
+        ++at;
+    }
+    token_.append(text + run, at - run);
+    cursor_ = at;
+}
+
 void Scanner::SkipComments() {
+    // Nearly every character begins nothing to skip; it is told apart before any loop.
+    if (ScannerAtEnd() || !CommentOrMarkerAt(input_, cursor_)) {
+        return;
+    }
     while (Remaining() >= 2 && CursorAt("/*")) {
         // The search starts on the opening's "*", so "/*/" is a whole comment.
         ++cursor_;
         const std::size_t close = input_.find("*/", cursor_);
-        cursor_ = close == std::string::npos ? input_.size() : close + 2;
+        cursor_ = close == std::string_view::npos ? input_.size() : close + 2;
     }
     // A marker within the last four characters is ordinary text.
     if (Remaining() > 4) {
@@ -78,7 +158,9 @@ void Scanner::ScanSelectorText() {
     while (!ScannerAtEnd()) {
         SkipComments();
         token_.clear();
-        while (!AtSelectorTextEnd()) {
+        // A byte that is no stop and begins no comment would pass every test below unchanged, so runs of
+        // them are taken whole.
+        for (TakeOrdinaryRun(SelectorStop); !AtSelectorTextEnd(); TakeOrdinaryRun(SelectorStop)) {
             SkipComments();
             if (AtSelectorTextEnd()) {
                 break;
@@ -117,7 +199,8 @@ void Scanner::ScanBlock() {
     std::size_t depth = 1;
     SkipComments();
     token_.clear();
-    while (!ScannerAtEnd()) {
+    const unsigned char stops = nested ? NestedBlockStop : BlockStop;
+    for (TakeOrdinaryRun(stops); !ScannerAtEnd(); TakeOrdinaryRun(stops)) {
         SkipComments();
         if (ScannerAtEnd()) {
             break;

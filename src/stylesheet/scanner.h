@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cssfilter {
 
@@ -35,8 +36,9 @@ constexpr bool IsControlChar(char c) {
 
 class Scanner {
   public:
-    // True when `text` (zero-terminated; null counts as empty) is non-empty. Copies it up to its terminating
-    // zero and puts the cursor on its first character.
+    // True when `text` (zero-terminated; null counts as empty) is non-empty. Reads it in place up to its
+    // terminating zero, so it must stay unchanged while the scanner is used, and puts the cursor on its first
+    // character.
     bool SetScannerInput(const char* text);
 
     bool ScannerAtEnd() const { return cursor_ >= input_.size(); }
@@ -58,7 +60,7 @@ class Scanner {
     // one "-->".
     void SkipComments();
 
-    const std::string& ScannerInput() const { return input_; }
+    std::string_view ScannerInput() const { return input_; }
     std::size_t ScannerCursor() const { return cursor_; }
     // The piece scanned last: a selector text or the inside of a declaration block, control characters
     // dropped.
@@ -69,14 +71,16 @@ class Scanner {
   private:
     std::size_t Remaining() const { return ScannerAtEnd() ? 0 : input_.size() - cursor_; }
     bool CursorAt(char c) const { return !ScannerAtEnd() && input_[cursor_] == c; }
-    bool CursorAt(const char* text) const;
+    bool CursorAt(std::string_view text) const { return input_.substr(cursor_).starts_with(text); }
     void SkipWhiteSpace();
     void ScanSelectorText();
     void ScanBlock();
     bool AtSelectorTextEnd() const { return ScannerAtEnd() || CursorAt(';') || CursorAt('{'); }
     void TakeCharacter();
+    void TakeOrdinaryRun(unsigned char stops);
 
-    std::string input_;
+    // The caller's text, whose terminating zero stands right behind the view.
+    std::string_view input_;
     std::size_t cursor_ = 0;
     std::string token_;
     ScanState state_ = ScanState::Selector;

@@ -10,6 +10,14 @@ bool SameText(const Selector& selector, const Selector* other) {
     return other != nullptr && other->Text() == selector.Text();
 }
 
+// The text of a dot or hash selector, made in one allocation at most.
+std::string Joined(std::string element, char separator, std::string_view rest) {
+    element.reserve(element.size() + 1 + rest.size());
+    element += separator;
+    element += rest;
+    return element;
+}
+
 SelectorList ChainOf(const SelectorList& ancestors, std::shared_ptr<Selector> subject) {
     SelectorList chain = ancestors;
     if (subject) {
@@ -50,8 +58,8 @@ SelectorKind WildcardSelector::Kind() const {
     return SelectorKind::Wildcard;
 }
 
-DotSelector::DotSelector(std::string element, const std::string& class_name)
-    : SimpleSelector(element), text(std::move(element) + "." + class_name) {}
+DotSelector::DotSelector(std::string element, std::string_view class_name)
+    : SimpleSelector(element), text(Joined(std::move(element), '.', class_name)) {}
 
 DotSelector::~DotSelector() = default;
 
@@ -63,8 +71,8 @@ SelectorKind DotSelector::Kind() const {
     return SelectorKind::Dot;
 }
 
-HashSelector::HashSelector(std::string element, const std::string& id)
-    : SimpleSelector(element), text(std::move(element) + "#" + id) {}
+HashSelector::HashSelector(std::string element, std::string_view id)
+    : SimpleSelector(element), text(Joined(std::move(element), '#', id)) {}
 
 HashSelector::~HashSelector() = default;
 
@@ -105,10 +113,11 @@ std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token) {
         return std::make_shared<WildcardSelector>();
     }
     if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
-        return std::make_shared<DotSelector>(token.substr(0, dot), token.substr(dot + 1));
+        return std::make_shared<DotSelector>(token.substr(0, dot), std::string_view(token).substr(dot + 1));
     }
     if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
-        return std::make_shared<HashSelector>(token.substr(0, hash), token.substr(hash + 1));
+        return std::make_shared<HashSelector>(token.substr(0, hash),
+                                              std::string_view(token).substr(hash + 1));
     }
     return std::make_shared<SimpleSelector>(std::move(token));
 }

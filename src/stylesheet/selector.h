@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cssfilter {
@@ -65,7 +66,7 @@ class WildcardSelector : public SimpleSelector {
 // element "." class; `name` holds the element part, possibly empty.
 class DotSelector : public SimpleSelector {
   public:
-    DotSelector(std::string element, const std::string& class_name);
+    DotSelector(std::string element, std::string_view class_name);
     ~DotSelector() override;
 
     const std::string& Text() const override;
@@ -77,7 +78,7 @@ class DotSelector : public SimpleSelector {
 // element "#" id; `name` holds the element part, possibly empty.
 class HashSelector : public SimpleSelector {
   public:
-    HashSelector(std::string element, const std::string& id);
+    HashSelector(std::string element, std::string_view id);
     ~HashSelector() override;
 
     const std::string& Text() const override;

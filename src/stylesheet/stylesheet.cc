@@ -20,13 +20,12 @@ void Stylesheet::AddRuleset(std::shared_ptr<Ruleset> ruleset) {
 }
 
 // Merges the rules listing the name as a selector text with those that must be asked, in sheet order. The
-// result is what asking every rule's Ruleset::Matches with a probe named `element` would give, at the cost
-// of the rules that apply (contextual selectors, which no parse produces, are asked one by one).
-std::vector<const Ruleset*> Stylesheet::MatchingRules(std::string_view element) const {
+// rules visited are those that asking every rule's Ruleset::Matches with a probe named `element` would give,
+// at the cost of the rules that apply (contextual selectors, which no parse produces, are asked one by one).
+template <typename Visit>
+void Stylesheet::ForEachMatchingRule(std::string_view element, Visit&& visit) const {
     const std::span<const std::size_t> listed = index_.WithText(element);
     const std::span<const std::size_t> to_ask = index_.NotTextual();
-    std::vector<const Ruleset*> matching;
-    matching.reserve(listed.size());
     std::optional<SimpleSelector> probe;
     if (!to_ask.empty()) {
         probe.emplace(std::string(element));
@@ -38,28 +37,31 @@ std::vector<const Ruleset*> Stylesheet::MatchingRules(std::string_view element) 
             if (j < to_ask.size() && to_ask[j] == listed[i]) {
                 ++j;
             }
-            matching.push_back(rules[listed[i++]].get());
+            visit(*rules[listed[i++]]);
         } else {
-            const Ruleset* rule = rules[to_ask[j++]].get();
-            if (rule->Matches(&*probe)) {
-                matching.push_back(rule);
+            const Ruleset& rule = *rules[to_ask[j++]];
+            if (rule.Matches(&*probe)) {
+                visit(rule);
             }
         }
     }
-    return matching;
 }
 
 // Empty entries in a rule's declarations are passed over here and in CascadeFor, as Ruleset::Matches passes
-// over empty selectors: a rule made from a list that holds one must not bring a query down.
+// over empty selectors: a rule made from a list that holds one must not bring a query down. The rules are
+// visited twice, so that the list is allocated once.
 DeclarationList Stylesheet::DeclarationsFor(std::string_view element) const {
+    std::size_t count = 0;
+    ForEachMatchingRule(element, [&count](const Ruleset& rule) { count += rule.declarations.size(); });
     DeclarationList declarations;
-    for (const Ruleset* rule : MatchingRules(element)) {
-        for (const std::shared_ptr<Declaration>& declaration : rule->declarations) {
+    declarations.reserve(count);
+    ForEachMatchingRule(element, [&declarations](const Ruleset& rule) {
+        for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (declaration) {
                 declarations.push_back(declaration);
             }
         }
-    }
+    });
     return declarations;
 }
 
@@ -68,16 +70,16 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
         return cached->second;
     }
     auto map = std::make_shared<DeclarationMap>(std::string(element));
-    for (const Ruleset* rule : MatchingRules(element)) {
-        for (const std::shared_ptr<Declaration>& declaration : rule->declarations) {
+    ForEachMatchingRule(element, [&map](const Ruleset& rule) {
+        for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (!declaration) {
                 continue;
             }
             PropertyValue pair = declaration->ToPair();
             map->values.insert_or_assign(pair.property, std::move(pair.value));
         }
-    }
-    cache_.emplace(map->element, map);
+    });
+    cache_.emplace(std::string_view(map->element), map);
     return map;
 }
 

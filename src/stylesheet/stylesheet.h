@@ -4,16 +4,17 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "stylesheet/declaration.h"
 #include "stylesheet/declaration_map.h"
 #include "stylesheet/rule_index.h"
 #include "stylesheet/ruleset.h"
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -42,10 +43,12 @@ class Stylesheet {
     std::vector<std::shared_ptr<Ruleset>> rules;
 
   private:
-    // The rules that apply to `element`, in order.
-    std::vector<const Ruleset*> MatchingRules(std::string_view element) const;
+    // Calls `visit` with each rule that applies to `element`, in order.
+    template <typename Visit>
+    void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
 
-    std::map<std::string, std::shared_ptr<const DeclarationMap>, std::less<>> cache_;
+    // Each key views the name held by the map it leads to, which no one can change.
+    std::unordered_map<std::string_view, std::shared_ptr<const DeclarationMap>, TextHash> cache_;
     RuleIndex index_;
 };
 

@@ -46,17 +46,27 @@ constexpr char ToUpperAscii(char c) {
     return IsAsciiLower(c) ? static_cast<char>(ByteOf(c) - ('a' - 'A')) : c;
 }
 
-// Equal when both have the same length and match byte for byte after ASCII case folding.
-constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
-            return false;
+// Negative, 0 or positive as `a` sorts before, with or after `b` once both are lower-cased (ASCII only),
+// byte by byte as unsigned values; a proper prefix sorts first.
+constexpr int CompareNoCase(std::string_view a, std::string_view b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = ByteOf(ToLowerAscii(a[i]));
+        const int y = ByteOf(ToLowerAscii(b[i]));
+        if (x != y) {
+            return x - y;
         }
     }
-    return true;
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+// Equal when both have the same length and match byte for byte after ASCII case folding. The lengths are
+// compared first, so texts of different lengths are not read at all.
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
 }  // namespace cssfilter

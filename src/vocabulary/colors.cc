@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
+#include "vocabulary/numbers.h"
 #include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
@@ -208,31 +208,6 @@ RgbColor PackRgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
-// A base-16 integer the way the classic C library reads one: leading white space, one sign and a "0x" prefix
-// are accepted, digits run to the first non-digit, and no digits give 0. `text` is at most six characters,
-// so the value cannot overflow.
-std::int32_t ReadHexInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsCssSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        i += 2;
-    }
-    std::int32_t value = 0;
-    for (; i < text.size() && IsAsciiHexDigit(text[i]); ++i) {
-        const char c = ToLowerAscii(text[i]);
-        const int digit = IsAsciiDigit(c) ? c - '0' : c - 'a' + 10;
-        value = value * 16 + digit;
-    }
-    return negative ? -value : value;
-}
-
 // "#rrggbb" (six characters after the '#') or "#rgb", which stands for "#rrggbb".
 RgbColor ParseHashColor(const std::string& value, std::string& alpha) {
     if (value.size() == 7) {
@@ -276,16 +251,6 @@ RgbColor ParseColorFunction(const std::string& value, std::string& alpha) {
 
 bool IsAllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), IsAsciiDigit);
-}
-
-// A string of decimal digits as an int, saturating at the largest one.
-int ReadSaturatedDecimal(std::string_view digits) {
-    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        value = std::min(kMax, value * 10 + (c - '0'));
-    }
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -344,7 +309,7 @@ bool ParseColorComponent(const std::string& text, int& out) {
     if (!IsAllDigits(number)) {
         return false;
     }
-    const int n = ReadSaturatedDecimal(number);
+    const int n = LeadingInteger(number);
     // The product is taken in double: 50% is 127.49999999999999 and so rounds to 127.
     out = percent ? RoundToInt(static_cast<double>(std::min(n, 100)) * 2.55) : std::min(n, 255);
     return true;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "vocabulary/text_helpers.h"
+
 namespace cssfilter {
 namespace {
 
@@ -37,16 +39,6 @@ constexpr bool TableIsConsistent() {
 }
 static_assert(TableIsConsistent());
 
-// The length of a zero-terminated text, or LongestKeyword + 1 for any longer one: no keyword is longer, so
-// the rest of such a text never needs reading.
-std::uint32_t CappedLength(const char* text) {
-    std::uint32_t length = 0;
-    while (length <= LongestKeyword && text[length] != '\0') {
-        ++length;
-    }
-    return length;
-}
-
 }  // namespace
 
 std::span<const KeywordEntry> AllKeywordEntries() {
@@ -61,7 +53,7 @@ KeywordId GetKeywordId(const char* text) {
     if (text == nullptr) {
         return KeywordId::NotFound;
     }
-    const KeywordEntry* entry = FindKeywordEntry(text, CappedLength(text));
+    const KeywordEntry* entry = FindKeywordEntry(text, CappedLength(text, LongestKeyword));
     return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vocabulary/char_class.h"
+#include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
 namespace {
@@ -84,16 +85,6 @@ constexpr bool TableIsConsistent() {
 }
 static_assert(TableIsConsistent());
 
-// The length of a zero-terminated text, or LongestName + 1 for any longer one: no name is longer, so the
-// rest of such a text never needs reading.
-std::uint32_t CappedLength(const char* text) {
-    std::uint32_t length = 0;
-    while (length <= LongestName && text[length] != '\0') {
-        ++length;
-    }
-    return length;
-}
-
 const PropertyEntry* EntryOfId(std::int16_t id) {
     if (id < 0 || id >= PropertyCount) {
         return nullptr;
@@ -115,7 +106,7 @@ PropertyId GetPropertyId(const char* name) {
     if (name == nullptr) {
         return PropertyId::NotFound;
     }
-    const std::uint32_t length = CappedLength(name);
+    const std::uint32_t length = CappedLength(name, LongestName);
     if (length > LongestName) {
         return PropertyId::NotFound;
     }
@@ -152,7 +143,7 @@ bool IsInheritedProperty(const char* name) {
     if (name == nullptr) {
         return false;
     }
-    const PropertyEntry* entry = FindPropertyEntry(name, CappedLength(name));
+    const PropertyEntry* entry = FindPropertyEntry(name, CappedLength(name, LongestName));
     return entry != nullptr && entry->Inherited == 1;
 }
 

@@ -136,4 +136,12 @@ void ToLowerInPlace(std::string& text) {
     std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
 }
 
+std::uint32_t CappedLength(const char* text, std::uint32_t longest) {
+    std::uint32_t length = 0;
+    while (length <= longest && text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
 }  // namespace cssfilter

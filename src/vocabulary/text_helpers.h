@@ -3,6 +3,7 @@
 // interpreted as anything but themselves, so UTF-8 passes through untouched.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ void CompactColorFunctions(std::string& text);
 // The blank-separated words of a declaration value, after one pair of surrounding quotes is removed and
 // colour functions are compacted. Always at least one word (possibly empty).
 std::vector<std::string> SplitWords(std::string value);
+
+// The length of a zero-terminated text, or `longest + 1` for any longer one: a lookup among names of at most
+// `longest` bytes never needs to read the rest of such a text.
+std::uint32_t CappedLength(const char* text, std::uint32_t longest);
 
 // Lower-cases the ASCII capitals A to Z; every other byte is unchanged.
 void ToLowerInPlace(std::string& text);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"
 
@@ -162,23 +162,6 @@ TEST_F(ApplierFixture, CollectBordersReadsEveryMatchingRuleInOrder) {
     Open("p");
     EXPECT_EQ(Collect(context),
               (BorderResult{true, {20, -1, -1, -1}, {0xFF0000, 0, 0, 0}, 20, 0x41, 0x1, 0x100}));
-}
-
-TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsInOrder) {
-    AddRule("p", {{P::Color, "red"}, {P::Margin, "1pt"}});
-    AddRule("q", {{P::Color, "blue"}});
-    AddRule("p", {{P::Color, "lime"}});
-    Open("p");
-    const DeclarationList list = context.DeclarationsForCurrent();
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]->Value(), "red");
-    EXPECT_EQ(list[1]->Property(), P::Margin);
-    EXPECT_EQ(list[2]->Value(), "lime");
-    // The very declarations of the rules, not copies.
-    EXPECT_EQ(list[2].get(), context.sheet.rules[2]->declarations[0].get());
-
-    Open("nothing");
-    EXPECT_TRUE(context.DeclarationsForCurrent().empty());
 }
 
 struct PaddingCase {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "format/style_record.h"
-#include "import/applier_fixture.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/unicode.h"
@@ -18,23 +18,7 @@ namespace {
 
 using test::ApplierFixture;
 using test::Decls;
-
-// One field of the record that a case expects, read at its own width and sign.
-struct FieldValue {
-    const char* field;
-    std::int64_t (*read)(ConstStyleRecordView);
-    std::int64_t value;
-};
-
-template <typename F>
-std::int64_t Read(ConstStyleRecordView record) {
-    return static_cast<std::int64_t>(record.Get<F>());
-}
-
-#define FIELD(name, value)                       \
-    FieldValue {                                 \
-#name, &Read < StyleRecord::name>, value \
-    }
+using test::FieldValue;
 
 struct CharacterCase {
     const char* label;
@@ -69,10 +53,18 @@ const CharacterCase kFontSizes[] = {
     {"points", {{PropertyId::FontSize, "12pt"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"pixels", {{PropertyId::FontSize, "16px"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"zero length", {{PropertyId::FontSize, "0pt"}}, 0, {FIELD(FontSize, 0)}, ""},
-    {"em", {{PropertyId::FontSize, "1.5em"}}, 0, {FIELD(FontSize, 0)}, "20 2 1 3 : 150\n"},
-    {"em truncated", {{PropertyId::FontSize, "-0.555em"}}, 0, {}, "20 2 1 3 : -55\n"},
+    {"em",
+     {{PropertyId::FontSize, "1.5em"}},
+     0,
+     {FIELD(FontSize, 0)},
+     "  item FontSizeRelative 150 EmHundredths\n"},
+    {"em truncated",
+     {{PropertyId::FontSize, "-0.555em"}},
+     0,
+     {},
+     "  item FontSizeRelative -55 EmHundredths\n"},
     {"zero em", {{PropertyId::FontSize, "0em"}}, 0, {}, ""},
-    {"percent", {{PropertyId::FontSize, "120.9%"}}, 0, {}, "20 2 5 3 : 120\n"},
+    {"percent", {{PropertyId::FontSize, "120.9%"}}, 0, {}, "  item FontSizeRelative 120 Percent\n"},
     {"no unit", {{PropertyId::FontSize, "12"}}, 0, {FIELD(FontSize, 0)}, ""},
     {"keyword medium", {{PropertyId::FontSize, "medium"}}, CharMask::FontSize, {FIELD(FontSize, -220)}, ""},
     {"keyword xx-large",
@@ -187,17 +179,17 @@ const CharacterCase kColors[] = {
      {{PropertyId::BackgroundColor, "rgba(0,0,255,0.5)"}},
      CharMask::TextBackColor,
      {FIELD(TextBackColor, 0xFF0000)},
-     "17 24 0 17 : 128\n"},
+     "  item BackgroundAlpha 128\n"},
     {"alpha above one",
      {{PropertyId::BackgroundColor, "rgba(0,0,255,2)"}},
      CharMask::TextBackColor,
      {},
-     "17 24 0 17 : 255\n"},
+     "  item BackgroundAlpha 255\n"},
     {"alpha zero",
      {{PropertyId::BackgroundColor, "rgba(0,0,255,0)"}},
      CharMask::TextBackColor,
      {},
-     "17 24 0 17 : 0\n"},
+     "  item BackgroundAlpha 0\n"},
     {"unparsable background",
      {{PropertyId::BackgroundColor, "rgb("}},
      0,
@@ -207,10 +199,10 @@ const CharacterCase kColors[] = {
 INSTANTIATE_TEST_SUITE_P(Colors, ApplyCharacterTest, ::testing::ValuesIn(kColors));
 
 const CharacterCase kVerticalAligns[] = {
-    {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "20 26 5 3 : -25\n"},
-    {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "20 26 5 3 : 35\n"},
-    {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "20 26 5 3 : 50\n"},
-    {"percent", {{PropertyId::VerticalAlign, "-33.9%"}}, 0, {}, "20 26 5 3 : -33\n"},
+    {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "  item VerticalAlign -25 Percent\n"},
+    {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "  item VerticalAlign 35 Percent\n"},
+    {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "  item VerticalAlign 50 Percent\n"},
+    {"percent", {{PropertyId::VerticalAlign, "-33.9%"}}, 0, {}, "  item VerticalAlign -33 Percent\n"},
     {"zero percent", {{PropertyId::VerticalAlign, "0%"}}, 0, {}, ""},
     {"points",
      {{PropertyId::VerticalAlign, "3pt"}},
@@ -266,8 +258,16 @@ const CharacterCase kCaps[] = {
 INSTANTIATE_TEST_SUITE_P(Caps, ApplyCharacterTest, ::testing::ValuesIn(kCaps));
 
 const CharacterCase kLetterSpacings[] = {
-    {"em as percent", {{PropertyId::LetterSpacing, "0.1em"}}, 0, {}, "20 27 5 3 : 10\n"},
-    {"negative em", {{PropertyId::LetterSpacing, "-0.25em"}}, 0, {}, "20 27 5 3 : -25\n"},
+    {"em as percent",
+     {{PropertyId::LetterSpacing, "0.1em"}},
+     0,
+     {},
+     "  item LetterSpacingRelative 10 Percent\n"},
+    {"negative em",
+     {{PropertyId::LetterSpacing, "-0.25em"}},
+     0,
+     {},
+     "  item LetterSpacingRelative -25 Percent\n"},
     {"points", {{PropertyId::LetterSpacing, "2pt"}}, CharMask::LetterSpacing, {FIELD(LetterSpacing, 40)}, ""},
     {"normal",
      {{PropertyId::LetterSpacing, "normal"}},
@@ -288,7 +288,8 @@ const CharacterCase kItemOrder[] = {
       {PropertyId::FontSize, "50%"}},
      CharMask::TextBackColor,
      {FIELD(TextBackColor, 255)},
-     "20 2 5 3 : 50\n17 24 0 17 : 64\n20 26 5 3 : 35\n20 27 5 3 : 10\n"},
+     "  item FontSizeRelative 50 Percent\n  item BackgroundAlpha 64\n  item VerticalAlign 35 Percent\n  item "
+     "LetterSpacingRelative 10 Percent\n"},
     {"nothing given", {}, 0, {FIELD(TextColor, kNotSet), FIELD(TextBackColor, kNoBack)}, ""},
 };
 INSTANTIATE_TEST_SUITE_P(ItemOrder, ApplyCharacterTest, ::testing::ValuesIn(kItemOrder));
@@ -353,36 +354,6 @@ TEST_F(ApplierFixture, NonAsciiFaceNameIsCutByUnitsInTheWideField) {
     EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(face));
 }
 
-TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
-    OpenWith({{PropertyId::Width, "1pt"}});
-    std::string alpha = "kept";
-    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
-    EXPECT_EQ(alpha, "kept");
-    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
-    EXPECT_EQ(alpha, "kept");
-    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
-    EXPECT_EQ(context.TextColor(), InvalidColor);
-}
-
-TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
-    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
-    std::string alpha = "stale";
-    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
-    EXPECT_EQ(alpha, "0.75");
-    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
-    EXPECT_EQ(alpha, "");
-    EXPECT_EQ(context.BackgroundColor(), 0x008000);
-    EXPECT_EQ(context.TextColor(), 0xFF0000);
-}
-
-TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
-    AddRule("p", {{PropertyId::Color, "red"}});
-    AddRule("p", {{PropertyId::Color, "lime"}});
-    AddRule("q", {{PropertyId::Color, "blue"}});
-    Open("p");
-    EXPECT_EQ(context.TextColor(), 0x00FF00);
-}
-
 struct AlphaCase {
     std::string alpha;
     std::string items;
@@ -398,144 +369,21 @@ TEST_P(AddBackgroundAlphaTest, AppendsTheClampedRoundedByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alphas, AddBackgroundAlphaTest,
-    ::testing::Values(AlphaCase{"", ""}, AlphaCase{"0.5", "17 24 0 17 : 128\n"},
-                      AlphaCase{"  .5", "17 24 0 17 : 128\n"}, AlphaCase{"0.25", "17 24 0 17 : 64\n"},
-                      AlphaCase{"1", "17 24 0 17 : 255\n"}, AlphaCase{"7", "17 24 0 17 : 255\n"},
-                      AlphaCase{"-0.5", "17 24 0 17 : 0\n"}, AlphaCase{"abc", "17 24 0 17 : 0\n"},
-                      AlphaCase{"0.5xyz", "17 24 0 17 : 128\n"}, AlphaCase{"+0.5", "17 24 0 17 : 128\n"},
-                      AlphaCase{"5e-1", "17 24 0 17 : 128\n"}, AlphaCase{"1e999", "17 24 0 17 : 255\n"},
-                      AlphaCase{"1e-999", "17 24 0 17 : 0\n"}, AlphaCase{"nan", "17 24 0 17 : 0\n"},
-                      AlphaCase{"inf", "17 24 0 17 : 0\n"},
-                      // Out of the range of a double: which side of 1 the number lies on decides, not the
-                      // sign of its exponent.
-                      AlphaCase{"0." + std::string(400, '0') + "1", "17 24 0 17 : 0\n"},
-                      AlphaCase{"1" + std::string(400, '0') + "e-50", "17 24 0 17 : 255\n"},
-                      AlphaCase{"0." + std::string(400, '0') + "1e+50", "17 24 0 17 : 0\n"},
-                      AlphaCase{"-1e999", "17 24 0 17 : 0\n"}));
-
-struct ListCase {
-    std::string value;
-    std::uint32_t paraMask;
-    std::vector<FieldValue> fields;
-};
-
-void PrintTo(const ListCase& c, std::ostream* out) {
-    *out << '"' << c.value << '"';
-}
-
-class ApplyListStyleTest : public ApplierFixture, public ::testing::WithParamInterface<ListCase> {};
-
-TEST_P(ApplyListStyleTest, SetsTheNumberingFields) {
-    const ListCase& c = GetParam();
-    OpenWith({{PropertyId::ListStyleType, c.value}});
-    ApplyListStyle(context);
-    EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), c.paraMask);
-    for (const FieldValue& expected : c.fields) {
-        EXPECT_EQ(expected.read(Record()), expected.value) << expected.field;
-    }
-    EXPECT_EQ(Items(), "");
-    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), 0u);
-}
-
-constexpr std::uint32_t kBulletMask = ParaMask::NumberingType | ParaMask::BulletChar |
-                                      ParaMask::NumberingWordF | ParaMask::NumberingWordE |
-                                      ParaMask::NumberingByte;
-constexpr std::uint32_t kNumberMask = ParaMask::NumberingType | ParaMask::NumberingWordC |
-                                      ParaMask::NumberingWordA | ParaMask::NumberingWordE |
-                                      ParaMask::NumberingByte;
-
-std::vector<FieldValue> Bullet(std::int64_t bullet) {
-    return {FIELD(NumberingType, 2),  FIELD(BulletChar, bullet), FIELD(NumberingWordF, 0xFFFF),
-            FIELD(NumberingWordE, 0), FIELD(NumberingByte, 32),  FIELD(NumberingWordA, 0),
-            FIELD(NumberingWordC, 0)};
-}
-
-std::vector<FieldValue> Numbered(std::int64_t type) {
-    return {FIELD(NumberingType, type), FIELD(NumberingWordC, 1), FIELD(NumberingWordA, 1),
-            FIELD(NumberingWordE, 32),  FIELD(NumberingByte, 32), FIELD(BulletChar, 0),
-            FIELD(NumberingWordF, 0)};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, ApplyListStyleTest,
     ::testing::Values(
-        ListCase{"none",
-                 ParaMask::NumberingType,
-                 {FIELD(NumberingType, 1), FIELD(NumberingByte, 0), FIELD(NumberingWordE, 0),
-                  FIELD(BulletChar, 0)}},
-        ListCase{"disc", kBulletMask, Bullet(0x2022)}, ListCase{"circle", kBulletMask, Bullet(0x25E6)},
-        ListCase{"square", 0x78800, Bullet(0x25AA)}, ListCase{"lower-roman", kNumberMask, Numbered(7)},
-        ListCase{"upper-roman", kNumberMask, Numbered(6)}, ListCase{"lower-alpha", kNumberMask, Numbered(4)},
-        ListCase{"lower-latin", kNumberMask, Numbered(4)}, ListCase{"upper-alpha", kNumberMask, Numbered(5)},
-        ListCase{"upper-latin", kNumberMask, Numbered(5)}, ListCase{"decimal", kNumberMask, Numbered(3)},
-        ListCase{"decimal-leading-zero", kNumberMask, Numbered(3)},
-        ListCase{"lower-greek", kNumberMask, Numbered(3)}, ListCase{"armenian", kNumberMask, Numbered(3)},
-        ListCase{"georgian", kNumberMask, Numbered(3)},
-        // Any other keyword numbers in decimal; a text that is no keyword sets nothing.
-        ListCase{"inherit", kNumberMask, Numbered(3)}, ListCase{"Disc", 0, {FIELD(NumberingType, 0)}},
-        ListCase{"", 0, {FIELD(NumberingType, 0)}}));
-
-struct ItemCase {
-    const char* label;
-    Decls decls;
-    std::string items;
-};
-
-void PrintTo(const ItemCase& c, std::ostream* out) {
-    *out << c.label;
-}
-
-class ApplyItemsTest : public ApplierFixture, public ::testing::WithParamInterface<ItemCase> {};
-
-TEST_P(ApplyItemsTest, AppendsZIndexOpacityAndDirectionInOrder) {
-    OpenWith(GetParam().decls);
-    context.ApplyItems();
-    EXPECT_EQ(Items(), GetParam().items);
-    EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), 0u);
-    EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Items, ApplyItemsTest,
-    ::testing::Values(
-        ItemCase{"z-index", {{PropertyId::ZIndex, "5"}}, "20 22 0 3 : 5\n"},
-        ItemCase{"negative z-index", {{PropertyId::ZIndex, "-12"}}, "20 22 0 3 : -12\n"},
-        ItemCase{"z-index auto", {{PropertyId::ZIndex, "auto"}}, "20 22 0 3 : 0\n"},
-        ItemCase{"z-index with blanks and sign", {{PropertyId::ZIndex, " +7x"}}, "20 22 0 3 : 7\n"},
-        ItemCase{"z-index beyond 32 bits", {{PropertyId::ZIndex, "99999999999"}}, "20 22 0 3 : 2147483647\n"},
-        ItemCase{
-            "z-index below 32 bits", {{PropertyId::ZIndex, "-99999999999"}}, "20 22 0 3 : -2147483648\n"},
-        ItemCase{"opacity half", {{PropertyId::Opacity, "0.5"}}, "17 23 0 17 : 128\n"},
-        ItemCase{"opacity zero", {{PropertyId::Opacity, "0"}}, "17 23 0 17 : 0\n"},
-        ItemCase{"opacity one", {{PropertyId::Opacity, "1"}}, "17 23 0 17 : 255\n"},
-        ItemCase{"opacity above one", {{PropertyId::Opacity, "1.5"}}, "17 23 0 17 : 255\n"},
-        ItemCase{"opacity below zero", {{PropertyId::Opacity, "-0.5"}}, "17 23 0 17 : 0\n"},
-        // Passes the value check, and is far below 1 though it has no exponent.
-        ItemCase{"opacity too small for a double",
-                 {{PropertyId::Opacity, "0." + std::string(400, '0') + "5"}},
-                 "17 23 0 17 : 0\n"},
-        ItemCase{"direction ltr", {{PropertyId::Direction, "ltr"}}, "16 25 39 0\n"},
-        ItemCase{"direction rtl", {{PropertyId::Direction, "rtl"}}, "16 25 38 0\n"},
-        ItemCase{"direction no direction keyword", {{PropertyId::Direction, "inherit"}}, ""},
-        ItemCase{"direction capital RTL", {{PropertyId::Direction, "RTL"}}, ""},
-        ItemCase{"all three in order, whatever the declaration order",
-                 {{PropertyId::Direction, "rtl"}, {PropertyId::Opacity, "0.5"}, {PropertyId::ZIndex, "3"}},
-                 "20 22 0 3 : 3\n17 23 0 17 : 128\n16 25 38 0\n"},
-        ItemCase{"none given", {{PropertyId::Color, "red"}}, ""}));
-
-TEST_F(ApplierFixture, ItemsAddUpToTheRecordSize) {
-    OpenWith({{PropertyId::FontSize, "2em"},
-              {PropertyId::BackgroundColor, "rgba(1,2,3,0.5)"},
-              {PropertyId::ZIndex, "1"},
-              {PropertyId::Opacity, "0.1"},
-              {PropertyId::Direction, "ltr"}});
-    ApplyListStyle(context);
-    ApplyCharacter(context);
-    context.ApplyItems();
-    const std::uint32_t expected = StyleRecord::FixedSize + context.nameBytes + 20 + 17 + 20 + 17 + 16;
-    EXPECT_EQ(Record().Get<StyleRecord::RecordSize>(), expected);
-    EXPECT_EQ(context.openRecordBytes, expected);
-}
+        AlphaCase{"", ""}, AlphaCase{"0.5", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"  .5", "  item BackgroundAlpha 128\n"}, AlphaCase{"0.25", "  item BackgroundAlpha 64\n"},
+        AlphaCase{"1", "  item BackgroundAlpha 255\n"}, AlphaCase{"7", "  item BackgroundAlpha 255\n"},
+        AlphaCase{"-0.5", "  item BackgroundAlpha 0\n"}, AlphaCase{"abc", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"0.5xyz", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"+0.5", "  item BackgroundAlpha 128\n"}, AlphaCase{"5e-1", "  item BackgroundAlpha 128\n"},
+        AlphaCase{"1e999", "  item BackgroundAlpha 255\n"}, AlphaCase{"1e-999", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"nan", "  item BackgroundAlpha 0\n"}, AlphaCase{"inf", "  item BackgroundAlpha 0\n"},
+        // Out of the range of a double: which side of 1 the number lies on decides, not the
+        // sign of its exponent.
+        AlphaCase{"0." + std::string(400, '0') + "1", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"1" + std::string(400, '0') + "e-50", "  item BackgroundAlpha 255\n"},
+        AlphaCase{"0." + std::string(400, '0') + "1e+50", "  item BackgroundAlpha 0\n"},
+        AlphaCase{"-1e999", "  item BackgroundAlpha 0\n"}));
 
 }  // namespace
 }  // namespace cssfilter

@@ -19,6 +19,8 @@
 #include "frame/filter_status.h"
 #include "frame/guarded_entry.h"
 #include "import/import_context.h"
+#include "import/record_harness.h"
+#include "import/record_writer.h"
 #include "platform/block_lock.h"
 #include "platform/global_block.h"
 #include "stylesheet/selector.h"
@@ -203,6 +205,23 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
     EXPECT_EQ(record->Get<StyleRecord::Kind>(), StyleKind::None);
     // Every other byte of the fixed part is 0: the dump lists no field beyond the defaults.
     EXPECT_EQ(DumpStyleRecord(*record), "kind 0 name \"p.n\\u00E9\"\n");
+}
+
+// A name of many units, beyond ASCII among them, is stored unit for unit with its zero unit.
+TEST(ImportRecords, ALongNameIsStoredWhole) {
+    Import import;
+    import.context.PrepareInput();
+    std::string name;
+    for (int i = 0; i < 400; ++i) {
+        name += i % 3 == 0 ? "\xC3\xA9" : std::string(1, static_cast<char>('a' + i % 26));
+    }
+    import.Select(name);
+    const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 802u);
+    EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
+    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 800), 0u);
+    EXPECT_EQ(record->bytes().size(), 274u + 802);
 }
 
 // A record opened after others starts where they end, and the fixed part is reset, not the item header.
@@ -456,19 +475,83 @@ TEST(ImportValues, PropertyTextAndKeywordReadTheCascadeAsWritten) {
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Color), KeywordId::NotFound);
     EXPECT_EQ(PropertyText(import.context, PropertyId::Display), "");
     EXPECT_EQ(PropertyKeyword(import.context, PropertyId::Display), KeywordId::NotFound);
+    for (const PropertyId property : {PropertyId::FontWeight, PropertyId::Color, PropertyId::Display}) {
+        EXPECT_EQ(PropertyView(import.context, property), PropertyText(import.context, property));
+    }
 }
 
-TEST(ImportValues, AddNumberItemAppendsHeaderAndSignedNumber) {
+// A keyword is matched on the whole text: neither a keyword with more after it nor one cut short, nor the
+// empty text, is one.
+TEST(ImportValues, PropertyKeywordMatchesTheWholeText) {
     Import import;
-    import.context.PrepareInput();
-    import.Select("p");
-    const std::uint32_t before = import.context.bufferUsed;
-    import.context.BeginRecord();
-    AddNumberItem(import.context, -720, ItemTag::MarginLeft, ItemUnit::Twips);
-    EXPECT_EQ(import.context.RecordView().Get<StyleRecord::RecordSize>(), 274u + 4 + 20);
-    const ConstByteView item = import.Buffer().Sub(before + 274 + 4, 20);
-    EXPECT_EQ(Bytes(item.data(), item.data() + item.size()),
-              (Bytes{20, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 0x30, 0xFD, 0xFF, 0xFF}));
+    auto map = std::make_shared<DeclarationMap>("h1");
+    import.context.declarations = map;
+    const struct {
+        const char* text;
+        KeywordId keyword;
+    } cases[] = {
+        {"bold", KeywordId::Bold},
+        {"bolder", KeywordId::Bolder},
+        {"bol", KeywordId::NotFound},
+        {"bold ", KeywordId::NotFound},
+        {"", KeywordId::NotFound},
+        {"table-footer-group", KeywordId::TableFooterGroup},
+        {"table-footer-groupx", KeywordId::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = c.text;
+        EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), c.keyword);
+    }
+    map->values[static_cast<std::int16_t>(PropertyId::FontWeight)] = std::string(100000, 'a');
+    EXPECT_EQ(PropertyKeyword(import.context, PropertyId::FontWeight), KeywordId::NotFound);
+}
+
+TEST_F(ApplierFixture, DeclarationsForCurrentListsTheMatchingRulesDeclarationsInOrder) {
+    AddRule("p", {{PropertyId::Color, "red"}, {PropertyId::Margin, "1pt"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    Open("p");
+    const DeclarationList list = context.DeclarationsForCurrent();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Value(), "red");
+    EXPECT_EQ(list[1]->Property(), PropertyId::Margin);
+    EXPECT_EQ(list[2]->Value(), "lime");
+    // The very declarations of the rules, not copies.
+    EXPECT_EQ(list[2].get(), context.sheet.rules[2]->declarations[0].get());
+
+    Open("nothing");
+    EXPECT_TRUE(context.DeclarationsForCurrent().empty());
+}
+
+TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {
+    OpenWith({{PropertyId::Width, "1pt"}});
+    std::string alpha = "kept";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), InvalidColor);
+    EXPECT_EQ(alpha, "kept");
+    EXPECT_EQ(context.BackgroundColor(), InvalidColor);
+    EXPECT_EQ(context.TextColor(), InvalidColor);
+}
+
+TEST_F(ApplierFixture, ColorGettersGiveTheAlphaOfAnRgbaValueOnly) {
+    OpenWith({{PropertyId::BackgroundColor, "rgba(0,128,0,0.75)"}, {PropertyId::Color, "#0000ff"}});
+    std::string alpha = "stale";
+    EXPECT_EQ(context.BackgroundColorWithAlpha(alpha), 0x008000);
+    EXPECT_EQ(alpha, "0.75");
+    EXPECT_EQ(context.TextColorWithAlpha(alpha), 0xFF0000);
+    EXPECT_EQ(alpha, "");
+    EXPECT_EQ(context.BackgroundColor(), 0x008000);
+    EXPECT_EQ(context.TextColor(), 0xFF0000);
+}
+
+TEST_F(ApplierFixture, ColorGettersReadTheCascade) {
+    AddRule("p", {{PropertyId::Color, "red"}});
+    AddRule("p", {{PropertyId::Color, "lime"}});
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("p");
+    EXPECT_EQ(context.TextColor(), 0x00FF00);
 }
 
 // Destroying a context frees a block it still holds, after a lock taken on it during the import has gone.
@@ -551,7 +634,8 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
     EXPECT_GT(n, 7u);
 }
 
-// The duplicate search reads the buffer and the names noted for the block, never the block itself.
+// The duplicate search reads the names noted as the records were begun, never the block itself: for a name
+// in the buffer, one in the block and a new one alike.
 TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
     Import import;
     import.context.PrepareInput();
@@ -561,6 +645,13 @@ TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
     ASSERT_TRUE(import.context.block);
     const std::uint32_t count = import.context.header.styleCount;
     PlatformResetFaults();
+    for (const auto& [name, made] :
+         {std::pair{LongName(kManyRecords - 1), true}, std::pair{LongName(0), true},
+          std::pair{std::string("never made"), false}}) {
+        import.context.nameW = Utf8ToUtf16(name);
+        import.context.nameBytes = static_cast<std::uint32_t>(2 * import.context.nameW.size() + 2);
+        EXPECT_EQ(import.context.HasRecordNamed(), made) << name;
+    }
     import.Select(LongName(kManyRecords - 1));
     import.Select(LongName(0));
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);

@@ -6,25 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "import/record_builder_harness.h"
+#include "import/record_harness.h"
 
 namespace cssfilter {
 namespace {
 
 using R = StyleRecord;
-using test::BuilderHarness;
 using test::Decl;
+using test::RecordHarness;
 using test::Rule;
 
 // The bytes of a record that BeginRecord made for "p" and nothing touched since.
 std::vector<unsigned char> DefaultRecordOfP() {
-    BuilderHarness harness({});
+    RecordHarness harness({});
     harness.Open("p");
     return harness.RecordBytes();
 }
 
 TEST(BuildRecord, NameWithoutDeclarationsKeepsTheDefaultsAndGetsNoItem) {
-    BuilderHarness harness({Rule{{"h1"}, {{PropertyId::Color, "red"}}}});
+    RecordHarness harness({Rule{{"h1"}, {{PropertyId::Color, "red"}}}});
     harness.Build("p");
     EXPECT_EQ(harness.RecordBytes(), DefaultRecordOfP());
     EXPECT_EQ(harness.Get<R::RecordSize>(), R::FixedSize + 4);
@@ -35,9 +35,9 @@ TEST(BuildRecord, NameWithoutDeclarationsKeepsTheDefaultsAndGetsNoItem) {
 // A value that is empty once its quotes are gone still is a value: the rule applies, so the record is a
 // paragraph with the defaults of the appliers, though no applier reads the text itself.
 TEST(BuildRecord, CascadeOfEmptyValuesStillBuildsTheRecord) {
-    BuilderHarness byHand({{PropertyId::Color, ""}, {PropertyId::PaddingLeft, ""}});
-    BuilderHarness parsed(BuilderHarness::Css{"p { quotes: '' }"});
-    for (BuilderHarness* harness : {&byHand, &parsed}) {
+    RecordHarness byHand({{PropertyId::Color, ""}, {PropertyId::PaddingLeft, ""}});
+    RecordHarness parsed(RecordHarness::Css{"p { quotes: '' }"});
+    for (RecordHarness* harness : {&byHand, &parsed}) {
         harness->Build();
         EXPECT_EQ(harness->Get<R::Kind>(), StyleKind::Paragraph);
         EXPECT_EQ(harness->Get<R::ParaFlags>(), ParaFlags::WidowOrphan2);
@@ -69,7 +69,7 @@ TEST_P(DisplayDecision, GivesTheKindTheDisplayItemAndWhetherTheAppliersRun) {
     if (c.display != nullptr) {
         declarations.push_back({PropertyId::Display, c.display});
     }
-    BuilderHarness harness(declarations);
+    RecordHarness harness(declarations);
     harness.Build();
     EXPECT_EQ(harness.Get<R::Kind>(), c.kind);
     EXPECT_EQ(harness.Items(), c.items);
@@ -124,7 +124,7 @@ void PrintTo(const TableLikeCase& c, std::ostream* out) {
 class TableLikeDisplay : public testing::TestWithParam<TableLikeCase> {};
 
 TEST_P(TableLikeDisplay, CarriesAFrameRecordDirectlyAfterTheDisplayHeader) {
-    BuilderHarness harness({{PropertyId::Display, GetParam().display}});
+    RecordHarness harness({{PropertyId::Display, GetParam().display}});
     harness.Build();
     EXPECT_TRUE(harness.context.tableLike);
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Values, TableLikeDisplay,
 TEST(HasFrameProperties, EachFramePropertyMakesARecordWithoutDisplayATableCell) {
     for (const PropertyId property : FrameProperties) {
         SCOPED_TRACE(GetPropertyName(property));
-        BuilderHarness harness({{property, "x"}});
+        RecordHarness harness({{property, "x"}});
         harness.Build();
         EXPECT_TRUE(HasFrameProperties(harness.context));
         EXPECT_TRUE(harness.context.tableLike);
@@ -152,11 +152,11 @@ TEST(HasFrameProperties, EachFramePropertyMakesARecordWithoutDisplayATableCell) 
 }
 
 TEST(HasFrameProperties, OtherPropertiesAndEmptyValuesDoNotCount) {
-    BuilderHarness harness({{PropertyId::BorderWidth, "1pt"},
-                            {PropertyId::BorderColor, "red"},
-                            {PropertyId::BorderCollapse, "collapse"},
-                            {PropertyId::Margin, "1pt"},
-                            {PropertyId::PaddingLeft, ""}});
+    RecordHarness harness({{PropertyId::BorderWidth, "1pt"},
+                           {PropertyId::BorderColor, "red"},
+                           {PropertyId::BorderCollapse, "collapse"},
+                           {PropertyId::Margin, "1pt"},
+                           {PropertyId::PaddingLeft, ""}});
     harness.Build();
     EXPECT_FALSE(HasFrameProperties(harness.context));
     EXPECT_FALSE(harness.context.tableLike);
@@ -164,25 +164,25 @@ TEST(HasFrameProperties, OtherPropertiesAndEmptyValuesDoNotCount) {
 }
 
 TEST(HasFrameProperties, FalseWithoutACascade) {
-    BuilderHarness harness({});
+    RecordHarness harness({});
     EXPECT_FALSE(HasFrameProperties(harness.context));
 }
 
 // Frame properties matter only when there is no display keyword: "display: block" stays a plain block.
 TEST(BuildRecord, DisplayKeywordOverridesFrameProperties) {
-    BuilderHarness block({{PropertyId::Display, "block"}, {PropertyId::VerticalAlign, "middle"}});
+    RecordHarness block({{PropertyId::Display, "block"}, {PropertyId::VerticalAlign, "middle"}});
     block.Build();
     EXPECT_FALSE(block.context.tableLike);
     EXPECT_EQ(block.Items(), "  item Display Block\n");
 
-    BuilderHarness none({{PropertyId::Display, "none"}, {PropertyId::PaddingLeft, "3pt"}});
+    RecordHarness none({{PropertyId::Display, "none"}, {PropertyId::PaddingLeft, "3pt"}});
     none.Build();
     EXPECT_EQ(none.Items(), "  item Display None\n");
     EXPECT_EQ(none.Get<R::Kind>(), StyleKind::None);
 }
 
 TEST(BuildRecord, CapitalisedDisplayWithAFramePropertyIsATableCell) {
-    BuilderHarness harness({{PropertyId::Display, "BLOCK"}, {PropertyId::PaddingLeft, "3pt"}});
+    RecordHarness harness({{PropertyId::Display, "BLOCK"}, {PropertyId::PaddingLeft, "3pt"}});
     harness.Build();
     EXPECT_TRUE(harness.context.tableLike);
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
@@ -196,7 +196,7 @@ TEST(BuildRecord, CapitalisedDisplayWithAFramePropertyIsATableCell) {
 }
 
 TEST(BuildRecord, VerticalAlignMiddleAloneMakesATableCellWithAFrame) {
-    BuilderHarness harness({{PropertyId::VerticalAlign, "middle"}});
+    RecordHarness harness({{PropertyId::VerticalAlign, "middle"}});
     harness.Build();
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
     EXPECT_EQ(harness.Items(),
@@ -214,22 +214,22 @@ TEST(BuildRecord, VerticalAlignMiddleAloneMakesATableCellWithAFrame) {
 // The whole output order of one record: display and frame, the box items of the frame, white-space, the
 // character items, page breaks, then z-index, opacity and direction.
 TEST(BuildRecord, TableLikeRecordAppendsItsItemsInTheirFixedOrder) {
-    BuilderHarness harness({{PropertyId::Display, "table-cell"},
-                            {PropertyId::ZIndex, "3"},
-                            {PropertyId::PageBreakAfter, "avoid"},
-                            {PropertyId::Float, "left"},
-                            {PropertyId::Left, "1pt"},
-                            {PropertyId::Top, "2pt"},
-                            {PropertyId::Position, "relative"},
-                            {PropertyId::MinHeight, "1in"},
-                            {PropertyId::Width, "50%"},
-                            {PropertyId::MarginTop, "1pt"},
-                            {PropertyId::WhiteSpace, "pre"},
-                            {PropertyId::FontSize, "150%"},
-                            {PropertyId::PageBreakBefore, "always"},
-                            {PropertyId::Opacity, "0.5"},
-                            {PropertyId::Direction, "rtl"},
-                            {PropertyId::TextIndent, "2em"}});
+    RecordHarness harness({{PropertyId::Display, "table-cell"},
+                           {PropertyId::ZIndex, "3"},
+                           {PropertyId::PageBreakAfter, "avoid"},
+                           {PropertyId::Float, "left"},
+                           {PropertyId::Left, "1pt"},
+                           {PropertyId::Top, "2pt"},
+                           {PropertyId::Position, "relative"},
+                           {PropertyId::MinHeight, "1in"},
+                           {PropertyId::Width, "50%"},
+                           {PropertyId::MarginTop, "1pt"},
+                           {PropertyId::WhiteSpace, "pre"},
+                           {PropertyId::FontSize, "150%"},
+                           {PropertyId::PageBreakBefore, "always"},
+                           {PropertyId::Opacity, "0.5"},
+                           {PropertyId::Direction, "rtl"},
+                           {PropertyId::TextIndent, "2em"}});
     harness.Build();
     EXPECT_EQ(harness.Items(), std::string("  item Display TableCell with frame\n") + Frame +
                                    "  item MarginTop 20 Twips\n"
@@ -250,12 +250,12 @@ TEST(BuildRecord, TableLikeRecordAppendsItsItemsInTheirFixedOrder) {
 }
 
 TEST(BuildRecord, ParagraphRecordAppendsItsBoxItemsAfterTheIndent) {
-    BuilderHarness harness({{PropertyId::Display, "block"},
-                            {PropertyId::Float, "right"},
-                            {PropertyId::TextIndent, "-1em"},
-                            {PropertyId::WhiteSpace, "nowrap"},
-                            {PropertyId::MarginLeft, "1pt"},
-                            {PropertyId::Direction, "ltr"}});
+    RecordHarness harness({{PropertyId::Display, "block"},
+                           {PropertyId::Float, "right"},
+                           {PropertyId::TextIndent, "-1em"},
+                           {PropertyId::WhiteSpace, "nowrap"},
+                           {PropertyId::MarginLeft, "1pt"},
+                           {PropertyId::Direction, "ltr"}});
     harness.Build();
     EXPECT_EQ(harness.Items(),
               "  item Display Block\n"
@@ -268,20 +268,20 @@ TEST(BuildRecord, ParagraphRecordAppendsItsBoxItemsAfterTheIndent) {
 
 // The list applier sets NumberingWordA itself for numbers; the builder's default then leaves it alone.
 TEST(BuildRecord, NumberingWordADefaultsToOneUnlessTheListSetIt) {
-    BuilderHarness bullets({{PropertyId::ListStyleType, "disc"}});
+    RecordHarness bullets({{PropertyId::ListStyleType, "disc"}});
     bullets.Build();
     EXPECT_EQ(bullets.Get<R::NumberingWordA>(), 1);
     EXPECT_NE(bullets.Get<R::ParaMask>() & ParaMask::NumberingWordA, 0u);
 
-    BuilderHarness numbers({{PropertyId::ListStyleType, "decimal"}});
+    RecordHarness numbers({{PropertyId::ListStyleType, "decimal"}});
     numbers.Build();
     EXPECT_EQ(numbers.Get<R::NumberingWordA>(), 1);
     EXPECT_NE(numbers.Get<R::ParaMask>() & ParaMask::NumberingWordA, 0u);
 }
 
 TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
-    BuilderHarness harness({Rule{{"p", "h1"}, {{PropertyId::Display, "none"}}},
-                            Rule{{"h1"}, {{PropertyId::Display, "inline"}}}});
+    RecordHarness harness({Rule{{"p", "h1"}, {{PropertyId::Display, "none"}}},
+                           Rule{{"h1"}, {{PropertyId::Display, "inline"}}}});
     harness.Build("h1");
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Character);
     const auto first = harness.context.declarations;
@@ -296,7 +296,7 @@ TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
 
 // Through the parser, shorthands reach the builder as their longhands, in the expanders' order.
 TEST(BuildRecordThroughTheParser, BorderShorthandOfABlockGoesToTheRecordsFrameFields) {
-    BuilderHarness harness(BuilderHarness::Css{"p { display: block; border-left: 1pt solid red }"});
+    RecordHarness harness(RecordHarness::Css{"p { display: block; border-left: 1pt solid red }"});
     harness.Build();
     EXPECT_EQ(harness.Get<R::FrameLineWidth>(), 20);
     EXPECT_EQ(harness.Get<R::FrameFlags>(), 0x21);
@@ -307,7 +307,7 @@ TEST(BuildRecordThroughTheParser, BorderShorthandOfABlockGoesToTheRecordsFrameFi
 }
 
 TEST(BuildRecordThroughTheParser, MarginShorthandGivesFourItems) {
-    BuilderHarness harness(BuilderHarness::Css{"p { margin: 1pt 2pt }"});
+    RecordHarness harness(RecordHarness::Css{"p { margin: 1pt 2pt }"});
     harness.Build();
     EXPECT_EQ(harness.Items(),
               "  item MarginLeft 40 Twips\n"
@@ -319,7 +319,7 @@ TEST(BuildRecordThroughTheParser, MarginShorthandGivesFourItems) {
 }
 
 TEST(BuildRecordThroughTheParser, ZIndexAloneGivesOneNumberItem) {
-    BuilderHarness harness(BuilderHarness::Css{"h1 { z-index: 5 }"});
+    RecordHarness harness(RecordHarness::Css{"h1 { z-index: 5 }"});
     harness.Build("h1");
     EXPECT_EQ(harness.Items(), "  item ZIndex 5\n");
     EXPECT_EQ(harness.Get<R::RecordSize>(), R::FixedSize + 6 + 20);
@@ -327,7 +327,7 @@ TEST(BuildRecordThroughTheParser, ZIndexAloneGivesOneNumberItem) {
 }
 
 TEST(BuildRecordThroughTheParser, BorderAndPaddingShorthandsMakeATableCell) {
-    BuilderHarness harness(BuilderHarness::Css{"td { border: 1pt solid red; padding: 2pt }"});
+    RecordHarness harness(RecordHarness::Css{"td { border: 1pt solid red; padding: 2pt }"});
     harness.Build("td");
     EXPECT_EQ(harness.Items(),
               "  item Display TableCell with frame\n"
@@ -341,42 +341,11 @@ TEST(BuildRecordThroughTheParser, BorderAndPaddingShorthandsMakeATableCell) {
 }
 
 TEST(BuildRecordThroughTheParser, CapitalisedDisplayPassesTheCheckButCountsAsNone) {
-    BuilderHarness harness(BuilderHarness::Css{"p { display: BLOCK }"});
+    RecordHarness harness(RecordHarness::Css{"p { display: BLOCK }"});
     harness.Build();
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::Paragraph);
     EXPECT_EQ(harness.Items(), "");
     EXPECT_EQ(harness.Get<R::NumberingWordA>(), 1);
-}
-
-struct CompareCase {
-    const char* a;
-    const char* b;
-    int sign;
-};
-
-TEST(CompareNoCase, FoldsAsciiCaseOnlyAndOrdersAProperPrefixFirst) {
-    const CompareCase cases[] = {
-        {"normal", "normal", 0},
-        {"NORMAL", "normal", 0},
-        {"NoRmAl", "nOrMaL", 0},
-        {"", "", 0},
-        {"", "a", -1},
-        {"a", "", 1},
-        {"norm", "normal", -1},
-        {"normal", "norm", 1},
-        {"a", "B", -1},
-        {"B", "a", 1},
-        {"[", "A", -1},
-        {"Z", "[", 1},
-        // Bytes compare unsigned and are not folded above 0x7F.
-        {"\xC3", "a", 1},
-        {"\xC3", "\xE3", -1},
-    };
-    for (const CompareCase& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-        const int result = CompareNoCase(c.a, c.b);
-        EXPECT_EQ((result > 0) - (result < 0), c.sign);
-    }
 }
 
 }  // namespace

@@ -127,6 +127,47 @@ TEST_F(StandinTest, BlockResizedToNothingCannotBeLockedUntilItGrowsAgain) {
     GlobalFree(regrown);
 }
 
+// The address a block's bytes lie at now; the block is unlocked again at once.
+const unsigned char* AddressOf(HGLOBAL block) {
+    const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
+    GlobalUnlock(block);
+    return data;
+}
+
+TEST_F(StandinTest, MovingResizesGiveNewStorageKeepContentsAndZeroFillGrowth) {
+    PlatformSetMovingResizes(1);
+    HGLOBAL block = GlobalAlloc(Movable, 4);
+    std::memcpy(GlobalLock(block), "abcd", 4);
+    GlobalUnlock(block);
+    const unsigned char* before = AddressOf(block);
+
+    // Grown, then shrunk: each time elsewhere, with the kept bytes and zeros behind them.
+    struct Step {
+        SIZE_T size;
+        std::string contents;
+    };
+    const Step steps[] = {{4000, std::string("abcd") + std::string(3996, '\0')},
+                          {3, "abc"},
+                          {6, std::string("abc") + std::string(3, '\0')}};
+    for (const Step& step : steps) {
+        HGLOBAL resized = GlobalReAlloc(block, step.size, Movable);
+        ASSERT_NE(resized, nullptr) << step.size;
+        block = resized;
+        const unsigned char* after = AddressOf(block);
+        EXPECT_NE(after, before) << "a resize to " << step.size << " bytes stayed in place";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(after), step.size), step.contents) << step.size;
+        before = after;
+    }
+    EXPECT_EQ(PlatformCallCount(PlatformCallResize), 3u) << "a moving resize counts as a resize";
+
+    // The reset turns the mode off: a shrink is back to keeping its storage.
+    PlatformResetFaults();
+    HGLOBAL shrunk = GlobalReAlloc(block, 2, Movable);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_EQ(AddressOf(shrunk), before);
+    GlobalFree(shrunk);
+}
+
 TEST_F(StandinTest, NthCallOfTheChosenKindsFails) {
     PlatformFailNthCall(PlatformCallAlloc, 2);
     HGLOBAL first = GlobalAlloc(Movable, 1);

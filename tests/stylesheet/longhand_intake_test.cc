@@ -40,12 +40,16 @@ const LonghandCase kLonghandCases[] = {
     {"background", "red", ""},
 };
 
+// The form that takes the id looked up already gives the same.
 TEST(AppendLonghandTest, AppendsOnlyAcceptedValuesTrimmedOnTheRight) {
     for (const LonghandCase& c : kLonghandCases) {
         SCOPED_TRACE(c.name + ": \"" + c.value + "\"");
         DeclarationList list;
         AppendLonghand(list, c.name, c.value);
         EXPECT_EQ(test::DumpDeclarations(list), c.stored);
+        DeclarationList byId;
+        AppendLonghand(byId, GetPropertyId(c.name.c_str()), c.value);
+        EXPECT_EQ(test::DumpDeclarations(byId), c.stored);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,16 @@ TEST(RulesetTest, SharesTheObjectsOfItsListsButNotTheLists) {
     selectors.push_back(CreateSimpleSelector("h3"));
     declarations.clear();
     EXPECT_EQ(test::DumpRuleset(*rule), "h1, p.note {\n  color: red\n  display: block\n}\n");
+}
+
+TEST(RulesetTest, ListsTakenOverKeepTheirObjects) {
+    SelectorList selectors = Selectors({"h1", "p.note"});
+    DeclarationList declarations = {MakeDeclaration(PropertyId::Color, "red")};
+    const SelectorList selectorsBefore = selectors;
+    const DeclarationList declarationsBefore = declarations;
+    const auto rule = MakeRuleset(std::move(selectors), std::move(declarations));
+    EXPECT_EQ(rule->selectors, selectorsBefore);
+    EXPECT_EQ(rule->declarations, declarationsBefore);
 }
 
 TEST(RulesetTest, AddersAppendAndIgnoreWhatIsMissing) {

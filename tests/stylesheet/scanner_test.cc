@@ -63,6 +63,16 @@ const StatementCase kStatementCases[] = {
     {"a-->b {x}", "SelectorReady [ab ]\nBlockReady [x]\n"},
     {"<!---->h1 {x}", "SelectorReady [h1 ]\nBlockReady [x]\n"},
     {"h1 {x} <!--", "SelectorReady [h1 ]\nBlockReady [x]\nSelector [<!--]\n"},
+    // Inside a statement a marker counts by what remains from its first character, and a "/" or "-" that
+    // begins nothing is text.
+    {"h1{a-->b}", "SelectorReady [h1]\nBlockReady [ab]\n"},
+    {"h1{a-->}", "SelectorReady [h1]\nBlockReady [a-->]\n"},
+    {"h1{a<!--b}", "SelectorReady [h1]\nBlockReady [ab]\n"},
+    {"h1{a:1/2;b:-3\n-->}c{d}", "SelectorReady [h1]\nBlockReady [a:1/2;b:-3]\nSelectorReady [c]\nBlockReady [d]\n"},
+    {"h-1/x<p{a/}", "SelectorReady [h-1/x<p]\nBlockReady [a/]\n"},
+    {"h1{a/*", "SelectorReady [h1]\nBlockReady [a]\n"},
+    {"h1{a-", "SelectorReady [h1]\nBlockReady [a-]\n"},
+    {"h1{a\n", "SelectorReady [h1]\nBlockReady [a]\n"},
     // An at-rule ends at ";" (with a "}" directly behind it) or is followed by a block.
     {"@import url(a.css); h1 { color: red }",
      "Selector [@import url(a.css)]\nSelectorReady [h1 ]\nBlockReady [color: red ]\n"},
@@ -120,7 +130,7 @@ TEST(ScannerTest, CutsTextIntoStatements) {
     }
 }
 
-TEST(ScannerTest, InputIsCopiedUpToItsTerminator) {
+TEST(ScannerTest, InputIsReadUpToItsTerminator) {
     Scanner scanner;
     EXPECT_FALSE(scanner.SetScannerInput(""));
     EXPECT_FALSE(scanner.SetScannerInput(nullptr));
@@ -130,7 +140,6 @@ TEST(ScannerTest, InputIsCopiedUpToItsTerminator) {
     text += '\0';
     text += "h2{c:d}";
     ASSERT_TRUE(scanner.SetScannerInput(text.c_str()));
-    text[0] = 'x';
     EXPECT_EQ(scanner.ScannerInput(), "h1{a:b}");
     EXPECT_EQ(scanner.ScannerCursor(), 0u);
     EXPECT_FALSE(scanner.ScannerAtEnd());

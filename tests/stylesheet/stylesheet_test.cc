@@ -192,6 +192,23 @@ TEST(DeclarationMapTest, GetDeclarationGivesAFreshPlainDeclaration) {
     EXPECT_EQ(display->Value(), "");
 }
 
+// The view reads the stored text in place and ends, as a declaration's value does, at a zero byte.
+TEST(DeclarationMapTest, ValueViewGivesTheTextOfValueInPlace) {
+    DeclarationMap map("h1");
+    map.values[static_cast<std::int16_t>(PropertyId::Color)] = "red";
+    map.values[static_cast<std::int16_t>(PropertyId::Display)] = "";
+    map.values[static_cast<std::int16_t>(PropertyId::Width)] = std::string("1px\0 2px", 7);
+    for (const PropertyId property :
+         {PropertyId::Color, PropertyId::Display, PropertyId::Width, PropertyId::Height}) {
+        SCOPED_TRACE(static_cast<int>(property));
+        EXPECT_EQ(map.ValueView(property), map.Value(property));
+        EXPECT_EQ(map.ValueView(property), map.GetDeclaration(property)->Value());
+    }
+    EXPECT_EQ(map.ValueView(PropertyId::Width), "1px");
+    EXPECT_EQ(map.ValueView(PropertyId::Color).data(),
+              map.values[static_cast<std::int16_t>(PropertyId::Color)].data());
+}
+
 // The queries answered the plain way: every rule asked with a probe named after the element.
 DeclarationList WalkDeclarations(const std::vector<std::shared_ptr<Ruleset>>& rules,
                                  const std::string& element) {

@@ -105,5 +105,38 @@ TEST(CharClassTest, TheProcessLocaleChangesNoClass) {
     std::setlocale(LC_ALL, previous.c_str());
 }
 
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+// EqualsIgnoringCase is CompareNoCase giving 0.
+TEST(CompareNoCase, FoldsAsciiCaseOnlyAndOrdersAProperPrefixFirst) {
+    const CompareCase cases[] = {
+        {"normal", "normal", 0},
+        {"NORMAL", "normal", 0},
+        {"NoRmAl", "nOrMaL", 0},
+        {"", "", 0},
+        {"", "a", -1},
+        {"a", "", 1},
+        {"norm", "normal", -1},
+        {"normal", "norm", 1},
+        {"a", "B", -1},
+        {"B", "a", 1},
+        {"[", "A", -1},
+        {"Z", "[", 1},
+        // Bytes compare unsigned and are not folded above 0x7F.
+        {"\xC3", "a", 1},
+        {"\xC3", "\xE3", -1},
+    };
+    for (const CompareCase& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int result = CompareNoCase(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+        EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.sign == 0);
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter

@@ -1,5 +1,6 @@
 #include "vocabulary/text_helpers.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,28 @@ TEST(ToLowerInPlaceTest, LowerCasesAsciiCapitalsOnly) {
         ToLowerInPlace(text);
         EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
     }
+}
+
+struct CappedCase {
+    std::string text;
+    std::uint32_t longest;
+    std::uint32_t length;
+};
+
+TEST(CappedLengthTest, CountsUpToOneBeyondTheLongest) {
+    const CappedCase cases[] = {
+        {"", 3, 0},         {"ab", 3, 2},  {"abc", 3, 3}, {"abcd", 3, 4},
+        {"abcdefgh", 3, 4}, {"abc", 0, 1}, {"", 0, 0},
+    };
+    for (const CappedCase& c : cases) {
+        EXPECT_EQ(CappedLength(c.text.c_str(), c.longest), c.length) << '"' << c.text << "\" " << c.longest;
+    }
+}
+
+// Nothing past `longest + 1` bytes is read: the text need not be terminated beyond them.
+TEST(CappedLengthTest, StopsReadingPastTheCap) {
+    const char unterminated[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(CappedLength(unterminated, 3), 4u);
 }
 
 }  // namespace

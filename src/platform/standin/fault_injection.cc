@@ -13,6 +13,7 @@ struct FaultState {
     unsigned failCalls = 0;
     unsigned long failCountdown = 0;
     unsigned long shortWriteCountdown = 0;
+    bool movingResizes = false;
     std::array<unsigned long, 5> callCounts{};
 };
 
@@ -62,6 +63,12 @@ bool ShouldShortenWrite() {
     return Tick(state.shortWriteCountdown);
 }
 
+bool ResizesMove() {
+    FaultState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.movingResizes;
+}
+
 }  // namespace cssfilter::standin
 
 using cssfilter::standin::State;
@@ -81,12 +88,19 @@ void PlatformShortenNthWrite(unsigned long n) {
     state.shortWriteCountdown = n;
 }
 
+void PlatformSetMovingResizes(BOOL moving) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.movingResizes = moving != 0;
+}
+
 void PlatformResetFaults(void) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.failCalls = 0;
     state.failCountdown = 0;
     state.shortWriteCountdown = 0;
+    state.movingResizes = false;
     state.callCounts = {};
 }
 

@@ -1,5 +1,6 @@
-// Test-only controls of the Linux stand-in: make a chosen platform call fail, and look at the live blocks.
-// Production code never calls these; tests use them to drive every failure path of a conversion.
+// Test-only controls of the Linux stand-in: make a chosen platform call fail, make resizes move their block,
+// and look at the live blocks. Production code never calls these; tests use them to drive every failure path
+// of a conversion, and benchmarks to show what growing a block costs where the platform moves it.
 #pragma once
 
 #include "platform/standin/standin.h"
@@ -23,7 +24,11 @@ enum PlatformCall {
 CSSFILTER_PLATFORM_API void PlatformFailNthCall(unsigned calls, unsigned long n);
 // From now on, the n-th WriteFile succeeds but writes one byte fewer than asked; n = 0 disarms.
 CSSFILTER_PLATFORM_API void PlatformShortenNthWrite(unsigned long n);
-// Disarms both controls.
+// From now on (moving non-zero), every GlobalReAlloc that changes a block's size moves it, as KERNEL32 may:
+// new storage, the kept bytes copied, the old storage freed. Off by default, the stand-in grows a block in
+// place when it can, which hides the cost of a block grown in many small steps.
+CSSFILTER_PLATFORM_API void PlatformSetMovingResizes(BOOL moving);
+// Disarms the failing and shortening controls, turns moving resizes off and zeroes the call counts.
 CSSFILTER_PLATFORM_API void PlatformResetFaults(void);
 // How many calls of the kinds in `calls` were made since the last reset.
 CSSFILTER_PLATFORM_API unsigned long PlatformCallCount(unsigned calls);

@@ -9,5 +9,7 @@ namespace cssfilter::standin {
 bool ShouldFail(PlatformCall call);
 // Tells whether this write is the one armed to come up short.
 bool ShouldShortenWrite();
+// Tells whether a resize that changes a block's size is to move it.
+bool ResizesMove();
 
 }  // namespace cssfilter::standin

@@ -19,6 +19,22 @@ Block NewBlock(SIZE_T size) {
     return Block{std::vector<unsigned char>(size), 0};
 }
 
+// The block resized in place when the storage behind it allows; resize() zero-fills what it adds, also over
+// bytes a shrink left in the capacity.
+Block ResizedInPlace(Block& block, SIZE_T size) {
+    Block resized{std::move(block.bytes), 0};
+    resized.bytes.resize(size);
+    return resized;
+}
+
+// The block in new storage, zero-filled behind the kept bytes; the old storage goes with the old block. Both
+// exist during the copy, so the address always changes, as it does when KERNEL32 has to move a block.
+Block ResizedByMoving(const Block& block, SIZE_T size) {
+    Block moved = NewBlock(size);
+    std::copy_n(block.bytes.begin(), std::min(size, block.bytes.size()), moved.bytes.begin());
+    return moved;
+}
+
 // The block table is process-wide, as KERNEL32's heap is, and guarded for callers on several threads.
 // Handles are serial numbers dressed so that they can never be mistaken for (or used as) a data address.
 class Heap {
@@ -57,6 +73,7 @@ Heap& TheHeap() {
     return heap;
 }
 
+using cssfilter::standin::ResizesMove;
 using cssfilter::standin::ShouldFail;
 
 }  // namespace
@@ -76,6 +93,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
     if (ShouldFail(PlatformCallResize)) {
         return nullptr;
     }
+    const bool moving = ResizesMove();
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     Block* block = heap.Find(handle);
@@ -83,9 +101,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
     if (block == nullptr || block->locks != 0) {
         return nullptr;
     }
-    // resize() zero-fills what it adds, also over bytes a shrink left in the capacity.
-    Block resized{std::move(block->bytes), 0};
-    resized.bytes.resize(bytes);
+    Block resized = moving && bytes != block->bytes.size() ? ResizedByMoving(*block, bytes)
+                                                           : ResizedInPlace(*block, bytes);
     heap.Remove(handle);
     // Always a new handle, so that a caller who keeps using the old one is caught at once.
     return heap.Add(std::move(resized));

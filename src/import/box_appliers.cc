@@ -1,0 +1,189 @@
+#include "import/box_appliers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "format/style_items.h"
+#include "format/style_record.h"
+#include "import/border_collectors.h"
+#include "import/import_context.h"
+#include "import/record_writer.h"
+#include "vocabulary/double_to_int.h"
+#include "vocabulary/keyword_table.h"
+#include "vocabulary/lengths.h"
+
+namespace cssfilter {
+namespace {
+
+using R = StyleRecord;
+
+constexpr std::int32_t MarginMin = std::numeric_limits<std::int16_t>::min();
+constexpr std::int32_t MarginMax = std::numeric_limits<std::int16_t>::max();
+
+constexpr std::array<KeywordCode, 4> PositionCodes = {{
+    {KeywordId::Static, ItemCode::Static},
+    {KeywordId::Relative, ItemCode::Relative},
+    {KeywordId::Absolute, ItemCode::Absolute},
+    {KeywordId::Fixed, ItemCode::Fixed},
+}};
+
+constexpr std::array<KeywordCode, 2> FloatCodes = {{
+    {KeywordId::Left, ItemCode::Left},
+    {KeywordId::Right, ItemCode::Right},
+}};
+
+constexpr std::array<KeywordCode, 5> PageBreakCodes = {{
+    {KeywordId::Left, ItemCode::Left},
+    {KeywordId::Right, ItemCode::Right},
+    {KeywordId::Auto, ItemCode::Auto},
+    {KeywordId::Always, ItemCode::Always},
+    {KeywordId::Avoid, ItemCode::Avoid},
+}};
+
+// The unit and number of a number item for `text`: twips for a length, hundredths for em, percent; none for
+// an empty text or any other unit.
+struct NumberItemValue {
+    ItemUnit unit;
+    std::int32_t number;
+};
+
+std::optional<NumberItemValue> NumberItemOf(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const LengthValue length = ParseLength(text);
+    if (IsAbsoluteLengthUnit(length.unit)) {
+        return NumberItemValue{ItemUnit::Twips, ToTwips(length.number, length.unit)};
+    }
+    if (length.unit == LengthUnit::Em) {
+        return NumberItemValue{ItemUnit::EmHundredths, EmHundredths(length.number)};
+    }
+    if (length.unit == LengthUnit::Percent) {
+        return NumberItemValue{ItemUnit::Percent, TruncateToInt32(length.number)};
+    }
+    return std::nullopt;
+}
+
+// Box sizes and offsets cannot be negative: such a value gives no item.
+void AddBoxItem(ImportContext& context, const std::string& text, ItemTag tag) {
+    const std::optional<NumberItemValue> item = NumberItemOf(text);
+    if (item && item->number >= 0) {
+        AddNumberItem(context, item->number, tag, item->unit);
+    }
+}
+
+}  // namespace
+
+void ApplyBoxAppliers(ImportContext& context) {
+    ApplyMargins(context);
+    ApplyWidth(context);
+    ApplyHeight(context);
+    ApplyPosition(context);
+    ApplyOffsets(context);
+    ApplyFloat(context);
+}
+
+void ApplyMargins(ImportContext& context) {
+    const DeclarationList declarations = context.DeclarationsForCurrent();
+    if (declarations.empty()) {
+        return;
+    }
+    // A slot without a declaration holds no unit, like one whose value has none.
+    std::array<LengthValue, BorderSide::Count> slots{};
+    for (const auto& declaration : declarations) {
+        if (!declaration) {
+            continue;
+        }
+        switch (declaration->Property()) {
+            case PropertyId::Margin:
+                slots.fill(ParseLength(declaration->Value()));
+                break;
+            case PropertyId::MarginLeft:
+                slots[BorderSide::Left] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginTop:
+                slots[BorderSide::Top] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginRight:
+                slots[BorderSide::Right] = ParseLength(declaration->Value());
+                break;
+            case PropertyId::MarginBottom:
+                slots[BorderSide::Bottom] = ParseLength(declaration->Value());
+                break;
+            default:
+                break;
+        }
+    }
+
+    constexpr std::array<ItemTag, BorderSide::Count> tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
+                                                             ItemTag::MarginRight, ItemTag::MarginBottom};
+    std::array<std::optional<std::int16_t>, BorderSide::Count> margins{};
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
+        if (IsAbsoluteLengthUnit(slots[side].unit)) {
+            const std::int32_t twips =
+                std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
+            margins[side] = static_cast<std::int16_t>(twips);
+            AddNumberItem(context, twips, tags[side], ItemUnit::Twips);
+        }
+    }
+
+    const StyleRecordView record = context.RecordView();
+    if (margins[BorderSide::Left]) {
+        record.Set<R::LeftIndent>(*margins[BorderSide::Left]);
+        SetParaMask(record, ParaMask::LeftIndent);
+    }
+    if (margins[BorderSide::Top]) {
+        record.Set<R::SpaceBefore>(*margins[BorderSide::Top]);
+        SetParaMask(record, ParaMask::SpaceBefore);
+    }
+    if (margins[BorderSide::Right]) {
+        record.Set<R::RightIndent>(*margins[BorderSide::Right]);
+        SetParaMask(record, ParaMask::RightIndent);
+    }
+    if (margins[BorderSide::Bottom]) {
+        record.Set<R::SpaceAfter>(*margins[BorderSide::Bottom]);
+        SetParaMask(record, ParaMask::SpaceAfter);
+    }
+}
+
+void ApplyWidth(ImportContext& context) {
+    AddBoxItem(context, PropertyText(context, PropertyId::Width), ItemTag::Width);
+}
+
+// An "auto" height says the height is free, so "min-height" is not consulted in its place.
+void ApplyHeight(ImportContext& context) {
+    std::string text = PropertyText(context, PropertyId::Height);
+    if (text == "auto") {
+        return;
+    }
+    if (text.empty()) {
+        text = PropertyText(context, PropertyId::MinHeight);
+    }
+    AddBoxItem(context, text, ItemTag::Height);
+}
+
+void ApplyOffsets(ImportContext& context) {
+    AddBoxItem(context, PropertyText(context, PropertyId::Top), ItemTag::Top);
+    AddBoxItem(context, PropertyText(context, PropertyId::Right), ItemTag::Right);
+    AddBoxItem(context, PropertyText(context, PropertyId::Bottom), ItemTag::Bottom);
+    AddBoxItem(context, PropertyText(context, PropertyId::Left), ItemTag::Left);
+}
+
+void ApplyPosition(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::Position, PositionCodes, ItemTag::Position);
+}
+
+void ApplyFloat(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::Float, FloatCodes, ItemTag::Float);
+}
+
+void ApplyPageBreaks(ImportContext& context) {
+    AddKeywordItem(context, PropertyId::PageBreakBefore, PageBreakCodes, ItemTag::PageBreakBefore);
+    AddKeywordItem(context, PropertyId::PageBreakAfter, PageBreakCodes, ItemTag::PageBreakAfter);
+}
+
+}  // namespace cssfilter
