@@ -1,6 +1,8 @@
 // The export driver: from the opened style data to the written rules, and the result for the host.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "export/export_context.h"
@@ -26,14 +28,17 @@ StyleRecordView RecordAt(ByteView records, const StyleRecordRun& run, std::size_
     return StyleRecordView(records.Sub(run.offsets[index], end - run.offsets[index]));
 }
 
-// The places of the records the export turns into rules, in table order, each name checked: a refused one
-// raises FilterStatus::InvalidStyleName.
-std::vector<std::size_t> ExportedStyles(ByteView records, const StyleRecordRun& run) {
+// Copies the records into `records` one by one and gives the places of those the export turns into rules, in
+// table order, each name checked while its record is at hand: a refused one raises
+// FilterStatus::InvalidStyleName.
+std::vector<std::size_t> CopyExportedStyles(ConstByteView data, const StyleRecordRun& run, ByteView records) {
     std::vector<std::size_t> exported;
     exported.reserve(run.offsets.size());
     bool normalSeen = false;
     for (std::size_t i = 0; i < run.offsets.size(); ++i) {
         const StyleRecordView record = RecordAt(records, run, i);
+        const ConstByteView original = data.Sub(run.start + run.offsets[i], record.bytes().size());
+        std::memcpy(record.bytes().data(), original.data(), original.size());
         if (!IsConvertible(record)) {
             continue;
         }
@@ -63,11 +68,12 @@ void ExportContext::Run() {
 void ExportContext::ConvertStyles() {
     const ConstByteView data(source, sourceSize);
     const StyleRecordRun run = ReadStyleRecords(data);
-    // The strip changes records, and the host's style data is only read: convert from a copy.
-    std::vector<unsigned char> copy(data.data() + run.start, data.data() + run.start + run.size);
-    const ByteView records(copy.data(), copy.size());
-    // Every name is checked before any text is written, so a refused name stops the export before output.
-    for (const std::size_t index : ExportedStyles(records, run)) {
+    // The strip changes records, and the host's style data is only read: convert from a copy. Every name is
+    // checked before any text is written, so a refused name stops the export before output.
+    const auto copy = std::make_unique_for_overwrite<unsigned char[]>(run.size);
+    const ByteView records(copy.get(), run.size);
+    const std::vector<std::size_t> exported = CopyExportedStyles(data, run, records);
+    for (const std::size_t index : exported) {
         const StyleRecordView record = RecordAt(records, run, index);
         StripInherited(record, records, run.offsets);
         if (StyleToRuleset(record.bytes())) {
