@@ -1,5 +1,6 @@
 #include "export/export_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -75,6 +76,19 @@ void ExportContext::PrepareOutput() {
     if (!block) {
         ThrowStatus(FilterStatus::NoMemory);
     }
+    blockSize = 1;
+}
+
+void ExportContext::CompleteOutput() {
+    Flush();
+    // The block was grown ahead of the text; the host gets it at exactly the text's size and the zero byte.
+    const SIZE_T exact = SIZE_T{totalBytes} + 1;
+    if (MemoryMode() && blockSize != exact) {
+        if (!block.Resize(exact)) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        blockSize = exact;
+    }
 }
 
 void ExportContext::Flush() {
@@ -105,11 +119,17 @@ void ExportContext::WriteToFile(const char* data, std::uint32_t count) {
 }
 
 void ExportContext::AppendToBlock(const char* data, std::uint32_t count) {
-    // The growth is zero-filled, so the byte behind the text stays zero. A failed resize leaves the old block
-    // with the context, which frees it.
-    const SIZE_T size = SIZE_T{totalBytes} + count + 1;
-    if (!block.Resize(size)) {
-        ThrowStatus(FilterStatus::NoMemory);
+    // The block at least doubles whenever it grows: a platform that moves a block to resize it (as KERNEL32
+    // does) then copies the text a bounded number of times, not once per flush. The growth is zero-filled,
+    // so the byte behind the text stays zero. A failed resize leaves the old block with the context, which
+    // frees it.
+    const SIZE_T needed = SIZE_T{totalBytes} + count + 1;
+    if (needed > blockSize) {
+        const SIZE_T grown = std::max(needed, std::min<SIZE_T>(2 * blockSize, MaxOutputBytes + 1));
+        if (!block.Resize(grown)) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        blockSize = grown;
     }
     const BlockLock lock(block);
     if (!lock) {

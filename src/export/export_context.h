@@ -1,19 +1,20 @@
-// The working object of one export: it opens and checks the host's style data, converts its styles into the
-// rules of a style sheet, writes them as CSS text and hands the text to the host's file or to a new block of
-// movable global memory.
+// The working object of one export: it opens and checks the host's style data, turns each style into a rule
+// and writes it as CSS text at once, and hands the text to the host's file or to a new block of movable
+// global memory.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "export/style_rule.h"
 #include "format/style_data.h"
 #include "platform/block_lock.h"
 #include "platform/global_block.h"
 #include "platform/platform.h"
-#include "stylesheet/stylesheet.h"
 #include "vocabulary/byte_view.h"
 
 namespace cssfilter {
@@ -38,17 +39,19 @@ class ExportContext {
     // Locks and checks the style data and prepares the output; raises a FilterStatus on failure.
     void Open();
 
-    // Finds the style table, turns its styles into rules of the sheet and writes them into the buffer.
+    // Finds the style table, checks the names of the styles it exports, then turns each of those into its
+    // rule and writes it into the buffer.
     void ConvertStyles();
 
-    // Turns one style record (a view of exactly its RecordSize bytes) into at most one rule of the sheet.
-    // An empty view stands for no record and does nothing. Raises FilterStatus::InvalidStyleName for a
-    // name that cannot be a selector.
-    void StyleToRuleset(ConstByteView record);
+    // Turns one style record (a view of exactly its RecordSize bytes) into the context's rule; true when the
+    // style gives one, which is when it has declarations. An empty view stands for no record and gives none.
+    // The name must have passed RequireSelectorName, as ConvertStyles checks every name before the first
+    // rule.
+    bool StyleToRuleset(ConstByteView record);
+    const StyleRule& Rule() const { return rule; }
 
-    // Writes every rule of the sheet as CSS text, handing the buffer on after a rule once it is full enough.
-    void WriteRules();
-    void WriteRule(const Ruleset& rule);
+    // Writes the rule as CSS text, then hands the buffer on once it holds CssFlushThreshold bytes or more.
+    void WriteRule(const StyleRule& styleRule);
 
     // Appends a piece of CSS text behind the buffered text. The buffer is never overrun: a piece that does
     // not fit is preceded by a flush, and one larger than the whole buffer goes to the output directly.
@@ -56,6 +59,8 @@ class ExportContext {
 
     // Hands the buffered text to the output.
     void Flush();
+    // Flushes the text left and gives the memory block its final size: the text and one zero byte.
+    void CompleteOutput();
 
     // What tests and the driver look at.
     std::uint32_t TotalBytes() const { return totalBytes; }
@@ -63,7 +68,6 @@ class ExportContext {
     std::string_view BufferedText() const { return std::string_view(buffer.data(), bufferedBytes); }
     HGLOBAL OwnedBlock() const { return block.Handle(); }
     bool MemoryMode() const { return outputFile == INVALID_HANDLE_VALUE; }
-    Stylesheet& Sheet() { return sheet; }
 
   private:
     // Gives `count` bytes to the file or appends them to the memory block, and counts them.
@@ -83,12 +87,18 @@ class ExportContext {
     std::optional<BlockLock> sourceLock;
     const unsigned char* source = nullptr;
     std::size_t sourceSize = 0;
-    // The output block in memory mode until it is handed to the host; freed with the context otherwise.
+    // The output block in memory mode until it is handed to the host; freed with the context otherwise. It
+    // is grown ahead of the text, to `blockSize` bytes.
     GlobalBlock block;
+    SIZE_T blockSize = 0;
     std::uint32_t totalBytes = 0;
     std::uint32_t bufferedBytes = 0;
     CssTextBuffer buffer;
-    Stylesheet sheet;
+    // Kept from one style to the next, so that their storage is reused: the rule of the current style, the
+    // units of its name and the escaped text of its face name.
+    StyleRule rule;
+    std::u16string nameUnits;
+    std::string escaped;
 };
 
 }  // namespace cssfilter

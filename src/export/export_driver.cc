@@ -1,25 +1,19 @@
-// The export driver: from the opened style data to the rules of the sheet, and the result for the host.
-#include <string>
-#include <string_view>
+// The export driver: from the opened style data to the written rules, and the result for the host.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "export/export_context.h"
 #include "export/inherited_strip.h"
 #include "export/style_data_reader.h"
+#include "export/style_to_rule.h"
 #include "format/style_record.h"
 
 namespace cssfilter {
 
 namespace {
-
-bool IsNormalStyleName(std::u16string name) {
-    for (char16_t& unit : name) {
-        if (unit >= u'a' && unit <= u'z') {
-            unit = static_cast<char16_t>(unit - (u'a' - u'A'));
-        }
-    }
-    return name == u"[NORMAL]";
-}
 
 // Styles without a name and records of any other kind give no rule.
 bool IsConvertible(ConstStyleRecordView record) {
@@ -28,12 +22,43 @@ bool IsConvertible(ConstStyleRecordView record) {
            (kind == StyleKind::Paragraph || kind == StyleKind::Character);
 }
 
+// The record at `index` of the run, as a view of exactly its bytes in the copy.
+StyleRecordView RecordAt(ByteView records, const StyleRecordRun& run, std::size_t index) {
+    const std::uint64_t end = index + 1 < run.offsets.size() ? run.offsets[index + 1] : run.size;
+    return StyleRecordView(records.Sub(run.offsets[index], end - run.offsets[index]));
+}
+
+// Copies the records into `records` one by one and gives the places of those the export turns into rules, in
+// table order, each name checked while its record is at hand: a refused one raises
+// FilterStatus::InvalidStyleName.
+std::vector<std::size_t> CopyExportedStyles(ConstByteView data, const StyleRecordRun& run, ByteView records) {
+    std::vector<std::size_t> exported;
+    exported.reserve(run.offsets.size());
+    bool normalSeen = false;
+    for (std::size_t i = 0; i < run.offsets.size(); ++i) {
+        const StyleRecordView record = RecordAt(records, run, i);
+        const ConstByteView original = data.Sub(run.start + run.offsets[i], record.bytes().size());
+        std::memcpy(record.bytes().data(), original.data(), original.size());
+        if (!IsConvertible(record)) {
+            continue;
+        }
+        // Only the first style named "[NORMAL]", in any case, is left out.
+        if (!normalSeen && record.NameEqualsIgnoringCase(u"[NORMAL]")) {
+            normalSeen = true;
+            continue;
+        }
+        RequireSelectorName(record);
+        exported.push_back(i);
+    }
+    return exported;
+}
+
 }  // namespace
 
 void ExportContext::Run() {
     Open();
     ConvertStyles();
-    Flush();
+    CompleteOutput();
     if (MemoryMode()) {
         *outputBlock = block.Release();
     }
@@ -43,26 +68,18 @@ void ExportContext::Run() {
 void ExportContext::ConvertStyles() {
     const ConstByteView data(source, sourceSize);
     const StyleRecordRun run = ReadStyleRecords(data);
-    // The strip changes records, and the host's style data is only read: convert from a copy.
-    std::vector<unsigned char> copy(data.data() + run.start, data.data() + run.start + run.size);
-    const ByteView records(copy.data(), copy.size());
-    bool normalSeen = false;
-    for (std::size_t i = 0; i < run.offsets.size(); ++i) {
-        const std::uint64_t end = i + 1 < run.offsets.size() ? run.offsets[i + 1] : run.size;
-        const StyleRecordView record(records.Sub(run.offsets[i], end - run.offsets[i]));
-        if (!IsConvertible(record)) {
-            continue;
-        }
-        // Only the first style named "[NORMAL]", in any case, is left out.
-        if (!normalSeen && IsNormalStyleName(record.Name())) {
-            normalSeen = true;
-            continue;
-        }
+    // The strip changes records, and the host's style data is only read: convert from a copy. Every name is
+    // checked before any text is written, so a refused name stops the export before output.
+    const auto copy = std::make_unique_for_overwrite<unsigned char[]>(run.size);
+    const ByteView records(copy.get(), run.size);
+    const std::vector<std::size_t> exported = CopyExportedStyles(data, run, records);
+    for (const std::size_t index : exported) {
+        const StyleRecordView record = RecordAt(records, run, index);
         StripInherited(record, records, run.offsets);
-        StyleToRuleset(record.bytes());
+        if (StyleToRuleset(record.bytes())) {
+            WriteRule(rule);
+        }
     }
-    // Every style is converted before any text is written, so a refused name stops the export before output.
-    WriteRules();
 }
 
 }  // namespace cssfilter

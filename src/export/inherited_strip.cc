@@ -1,7 +1,6 @@
 #include "export/inherited_strip.h"
 
 #include <optional>
-#include <string>
 
 namespace cssfilter {
 namespace {
@@ -41,16 +40,6 @@ std::optional<ConstStyleRecordView> RecordAtPlace(ConstByteView records,
         return std::nullopt;
     }
     return ConstStyleRecordView::At(records, recordOffsets[static_cast<std::size_t>(place) - 1]);
-}
-
-bool IsNamedBody(ConstStyleRecordView record) {
-    std::u16string name = record.Name();
-    for (char16_t& unit : name) {
-        if (unit >= u'A' && unit <= u'Z') {
-            unit = static_cast<char16_t>(unit - u'A' + u'a');
-        }
-    }
-    return name == u"body";
 }
 
 void StripFontName(ConstStyleRecordView parent, StyleRecordView record) {
@@ -124,7 +113,7 @@ void StripInherited(StyleRecordView record, ConstByteView records,
     }
     // A parent beyond the table (or beyond records that do not fit it) is treated as no parent.
     const std::optional<ConstStyleRecordView> parent = RecordAtPlace(records, recordOffsets, place);
-    if (!parent || IsNamedBody(*parent)) {
+    if (!parent || parent->NameEqualsIgnoringCase(u"body")) {
         return;
     }
     StripCharacterAttributes(*parent, record, CharMask::FontSize);

@@ -1,16 +1,16 @@
 #include "export/style_to_rule.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string_view>
 
 #include "export/css_writer.h"
 #include "export/export_context.h"
 #include "frame/filter_status.h"
-#include "stylesheet/ruleset.h"
-#include "stylesheet/selector.h"
 #include "vocabulary/lengths.h"
+#include "vocabulary/text_helpers.h"
 #include "vocabulary/unicode.h"
 
 namespace cssfilter {
@@ -19,11 +19,22 @@ namespace {
 using R = StyleRecord;
 
 // Characters that would end or change a selector in the written style sheet.
-constexpr std::string_view ForbiddenNameCharacters = "#{}/@\\";
+bool IsForbiddenInSelector(char16_t unit) {
+    switch (unit) {
+        case u'#':
+        case u'{':
+        case u'}':
+        case u'/':
+        case u'@':
+        case u'\\':
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Screen pixels per inch, for border widths.
 constexpr double PixelsPerInch = 96.0;
-constexpr double TwipsPerPoint = 20.0;
 constexpr std::uint16_t ExactLineSpacingBit = 0x8000;
 constexpr std::uint16_t LineSpacingValueMask = 0x7FFF;
 constexpr std::uint16_t SingleLineSpacing = 100;
@@ -32,47 +43,45 @@ constexpr std::uint8_t DoubleUnderlineBit = 2;
 constexpr char16_t SquareBullet = 0x25AA;
 constexpr char16_t CircleBullet = 0x25E6;
 
-std::string Points(double twips) {
-    return DoubleToText(twips / TwipsPerPoint) + "pt";
+// A length in twips as points: "12pt", "-0.75pt".
+void AppendPoints(std::string& out, std::int32_t twips) {
+    TwipsToPointsText(twips, out);
+    out += "pt";
 }
 
-std::string HexColor(std::uint32_t color) {
-    return "#" + ColorToHex(static_cast<RgbColor>(color));
+void AppendHexColor(std::string& out, std::uint32_t color) {
+    out += '#';
+    ColorToHex(static_cast<RgbColor>(color), out);
 }
 
-// Values joined by `unit` and a blank, the last one followed by `unit` alone.
-std::string JoinWithUnit(std::initializer_list<std::string_view> values, std::string_view unit) {
-    std::string out;
-    for (const std::string_view value : values) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += value;
-        out += unit;
-    }
-    return out;
-}
-
-// The border-width or padding value for the sides that have a line.
-std::string SideForm(std::uint16_t sides, const std::string& value, std::string_view unit) {
+// The border-width or padding value for the sides that have a line: `value` on those, 0 on the others, each
+// followed by `unit` and the values joined by blanks. `value` must not lie in `out`.
+void AppendSideForm(std::string& out, std::uint16_t sides, std::string_view value, std::string_view unit) {
     const bool left = (sides & FrameFlags::Left) != 0;
     const bool right = (sides & FrameFlags::Right) != 0;
     const bool top = (sides & FrameFlags::Top) != 0;
     const bool bottom = (sides & FrameFlags::Bottom) != 0;
-    const auto side = [&value](bool set) { return set ? std::string_view(value) : std::string_view("0"); };
+    const auto side = [value](bool set) { return set ? value : std::string_view("0"); };
+    const auto join = [&out, unit](std::initializer_list<std::string_view> values) {
+        const char* separator = "";
+        for (const std::string_view each : values) {
+            out += separator;
+            out += each;
+            out += unit;
+            separator = " ";
+        }
+    };
     if (sides == (FrameFlags::Left | FrameFlags::Right | FrameFlags::Top | FrameFlags::Bottom)) {
-        return JoinWithUnit({value}, unit);
+        join({value});
+    } else if (sides == (FrameFlags::Top | FrameFlags::Bottom)) {
+        join({value, "0"});
+    } else if (sides == (FrameFlags::Left | FrameFlags::Right)) {
+        join({"0", value});
+    } else if (left != right) {
+        join({side(top), side(right), side(bottom), side(left)});
+    } else {
+        join({side(top), side(left && right), side(bottom)});
     }
-    if (sides == (FrameFlags::Top | FrameFlags::Bottom)) {
-        return JoinWithUnit({value, "0"}, unit);
-    }
-    if (sides == (FrameFlags::Left | FrameFlags::Right)) {
-        return JoinWithUnit({"0", value}, unit);
-    }
-    if (left != right) {
-        return JoinWithUnit({side(top), side(right), side(bottom), side(left)}, unit);
-    }
-    return JoinWithUnit({side(top), side(left && right), side(bottom)}, unit);
 }
 
 const char* AlignmentText(std::uint16_t paraFlags) {
@@ -109,15 +118,15 @@ const char* ListStyleTypeText(std::uint16_t type, std::uint16_t bullet) {
     return bullet == CircleBullet ? "circle" : "disc";
 }
 
-void AddPageBreaks(DeclarationList& list, std::uint16_t flags) {
+void AddPageBreaks(StyleRule& rule, std::uint16_t flags) {
     if ((flags & ParaFlags::KeepTogether) != 0) {
-        AddDeclarationText(list, PropertyId::PageBreakInside, "avoid");
+        rule.Add(PropertyId::PageBreakInside, "avoid");
     }
     if ((flags & ParaFlags::KeepWithNext) != 0) {
-        AddDeclarationText(list, PropertyId::PageBreakAfter, "avoid");
+        rule.Add(PropertyId::PageBreakAfter, "avoid");
     }
     if ((flags & ParaFlags::PageBreakBefore) != 0) {
-        AddDeclarationText(list, PropertyId::PageBreakBefore, "always");
+        rule.Add(PropertyId::PageBreakBefore, "always");
     }
     struct WidowOrphanLines {
         std::uint16_t bit;
@@ -127,94 +136,102 @@ void AddPageBreaks(DeclarationList& list, std::uint16_t flags) {
          {WidowOrphanLines{ParaFlags::WidowOrphan2, "2"}, WidowOrphanLines{ParaFlags::WidowOrphan3, "3"},
           WidowOrphanLines{ParaFlags::WidowOrphan4, "4"}}) {
         if ((flags & each.bit) != 0) {
-            AddDeclarationText(list, PropertyId::Widows, each.lines);
-            AddDeclarationText(list, PropertyId::Orphans, each.lines);
+            rule.Add(PropertyId::Widows, each.lines);
+            rule.Add(PropertyId::Orphans, each.lines);
         }
     }
 }
 
-void AddLineHeight(DeclarationList& list, std::uint16_t spacing) {
+void AddLineHeight(StyleRule& rule, std::uint16_t spacing) {
     if ((spacing & ExactLineSpacingBit) != 0) {
-        AddDeclarationText(list, PropertyId::LineHeight, Points(spacing & LineSpacingValueMask));
+        AppendPoints(rule.Declare(PropertyId::LineHeight), spacing & LineSpacingValueMask);
     } else if (spacing != 0 && spacing != SingleLineSpacing) {
-        AddDeclarationText(list, PropertyId::LineHeight, IntToText(spacing) + "%");
+        std::string& percent = rule.Declare(PropertyId::LineHeight);
+        IntToText(spacing, percent);
+        percent += '%';
     }
 }
 
-void AddBorders(DeclarationList& list, ConstStyleRecordView record) {
+void AddBorders(StyleRule& rule, ConstStyleRecordView record) {
     const auto frame = record.Get<R::FrameFlags>();
     const auto sides = static_cast<std::uint16_t>(frame & FrameFlags::SidesMask);
     if (sides == 0) {
         return;
     }
-    const std::string width =
-        IntToText(RoundToInt(TwipsToUnits(record.Get<R::FrameLineWidth>(), PixelsPerInch)));
-    const std::string distance = DoubleToText(record.Get<R::FrameDistance>() / TwipsPerPoint);
-    const bool colorSet = (frame & FrameFlags::ColorSet) != 0;
-    AddDeclarationText(list, PropertyId::BorderColor,
-                       colorSet ? HexColor(record.Get<R::FrameColor>()) : "black");
-    AddDeclarationText(list, PropertyId::BorderStyle,
-                       (frame & FrameFlags::DoubleLine) != 0 ? "double" : "solid");
-    AddDeclarationText(list, PropertyId::BorderWidth, SideForm(sides, width, "px"));
-    AddDeclarationText(list, PropertyId::Padding, SideForm(sides, distance, "pt"));
+    // Both texts are short enough to stay inside their strings.
+    std::string width;
+    IntToText(RoundToInt(TwipsToUnits(record.Get<R::FrameLineWidth>(), PixelsPerInch)), width);
+    std::string distance;
+    TwipsToPointsText(record.Get<R::FrameDistance>(), distance);
+    if ((frame & FrameFlags::ColorSet) != 0) {
+        AppendHexColor(rule.Declare(PropertyId::BorderColor), record.Get<R::FrameColor>());
+    } else {
+        rule.Add(PropertyId::BorderColor, "black");
+    }
+    rule.Add(PropertyId::BorderStyle, (frame & FrameFlags::DoubleLine) != 0 ? "double" : "solid");
+    AppendSideForm(rule.Declare(PropertyId::BorderWidth), sides, width, "px");
+    AppendSideForm(rule.Declare(PropertyId::Padding), sides, distance, "pt");
 }
 
-void AddParagraphAttributes(DeclarationList& list, ConstStyleRecordView record) {
+void AddParagraphAttributes(StyleRule& rule, ConstStyleRecordView record) {
     const bool body = IsBodyStyle(record);
     const auto flags = record.Get<R::ParaFlags>();
     const auto numbering = record.Get<R::NumberingType>();
-    AddDeclarationText(list, PropertyId::TextAlign, AlignmentText(flags));
-    AddPageBreaks(list, flags);
+    rule.Add(PropertyId::TextAlign, AlignmentText(flags));
+    AddPageBreaks(rule, flags);
     if (!body) {
-        AddDeclarationText(list, PropertyId::Margin,
-                           Points(record.Get<R::SpaceBefore>()) + " " + Points(record.Get<R::RightIndent>()) +
-                               " " + Points(record.Get<R::SpaceAfter>()) + " " +
-                               Points(record.Get<R::LeftIndent>()));
+        std::string& margin = rule.Declare(PropertyId::Margin);
+        AppendPoints(margin, record.Get<R::SpaceBefore>());
+        margin += ' ';
+        AppendPoints(margin, record.Get<R::RightIndent>());
+        margin += ' ';
+        AppendPoints(margin, record.Get<R::SpaceAfter>());
+        margin += ' ';
+        AppendPoints(margin, record.Get<R::LeftIndent>());
     }
     // A numbered style gives its first-line indent as the list-style position instead.
     if (!body && numbering == NumberingType::None) {
-        AddDeclarationText(list, PropertyId::TextIndent, Points(record.Get<R::FirstLineIndent>()));
+        AppendPoints(rule.Declare(PropertyId::TextIndent), record.Get<R::FirstLineIndent>());
     }
-    AddLineHeight(list, record.Get<R::LineSpacing>());
-    AddBorders(list, record);
+    AddLineHeight(rule, record.Get<R::LineSpacing>());
+    AddBorders(rule, record);
     const auto frame = record.Get<R::FrameFlags>();
     const auto back = record.Get<R::ParaBackColor>();
     if (!body && (frame & FrameFlags::ColorSet) != 0 && back != BackColorNotSet) {
-        AddDeclarationText(list, PropertyId::BackgroundColor, HexColor(back));
+        AppendHexColor(rule.Declare(PropertyId::BackgroundColor), back);
     }
     if (numbering != NumberingType::None) {
-        AddDeclarationText(list, PropertyId::ListStyleType,
-                           ListStyleTypeText(numbering, record.Get<R::BulletChar>()));
-        AddDeclarationText(list, PropertyId::ListStylePosition,
-                           record.Get<R::FirstLineIndent>() < 0 ? "outside" : "inside");
+        rule.Add(PropertyId::ListStyleType, ListStyleTypeText(numbering, record.Get<R::BulletChar>()));
+        rule.Add(PropertyId::ListStylePosition, record.Get<R::FirstLineIndent>() < 0 ? "outside" : "inside");
     }
 }
 
-std::string TextDecoration(ConstStyleRecordView record, bool underline, bool strikeThrough) {
-    std::string words;
+// The text-decoration words for the considered underline and strike-through; empty when neither is set.
+std::string_view TextDecoration(ConstStyleRecordView record, bool underline, bool strikeThrough) {
+    // By underline (none, single, double), then strike-through (off, on).
+    static constexpr std::string_view Words[3][2] = {
+        {"", "line-through"},
+        {"underline", "underline line-through"},
+        {"underline double", "underline double line-through"},
+    };
     const auto underlineKind = record.Get<R::Underline>();
-    if (underline && underlineKind != 0) {
-        words = "underline";
-        if ((underlineKind & DoubleUnderlineBit) != 0) {
-            words += " double";
-        }
-    }
-    if (strikeThrough && record.Get<R::StrikeThrough>() != 0) {
-        words += words.empty() ? "line-through" : " line-through";
-    }
-    return words;
+    const int lines = !underline || underlineKind == 0            ? 0
+                      : (underlineKind & DoubleUnderlineBit) != 0 ? 2
+                                                                  : 1;
+    const bool struck = strikeThrough && record.Get<R::StrikeThrough>() != 0;
+    return Words[lines][struck ? 1 : 0];
 }
 
-void AddCaps(DeclarationList& list, std::uint8_t caps) {
+void AddCaps(StyleRule& rule, std::uint8_t caps) {
     switch (caps & CapsFlags::Mask) {
         case CapsFlags::AllCaps:
-            AddDeclarationText(list, PropertyId::TextTransform, "uppercase");
+            rule.Add(PropertyId::TextTransform, "uppercase");
             break;
         case CapsFlags::SmallCaps:
-            AddDeclarationText(list, PropertyId::FontVariantCaps, "small-caps");
+            rule.Add(PropertyId::FontVariantCaps, "small-caps");
             break;
         case CapsFlags::PetiteCaps:
-            AddDeclarationText(list, PropertyId::FontVariantCaps, "petite-caps");
+            rule.Add(PropertyId::FontVariantCaps, "petite-caps");
             break;
         default:
             break;
@@ -222,71 +239,91 @@ void AddCaps(DeclarationList& list, std::uint8_t caps) {
 }
 
 // A paragraph style gives every character attribute, a character style those its mask marks.
-void AddCharacterAttributes(DeclarationList& list, ConstStyleRecordView record, bool paragraph) {
+void AddCharacterAttributes(StyleRule& rule, ConstStyleRecordView record, bool paragraph) {
     const auto mask = record.Get<R::CharMask>();
     if (mask == 0 && !paragraph) {
         return;
     }
     const auto considered = [mask, paragraph](std::uint32_t bit) { return paragraph || (mask & bit) != 0; };
     if (considered(CharMask::FontName)) {
-        std::string name = record.FontName();
+        const std::string_view name = record.FontName();
         if (!name.empty()) {
-            AddDeclarationText(list, PropertyId::FontFamily, std::move(name));
+            // A declaration's value never kept the quotes around it; the writer puts its own.
+            rule.Add(PropertyId::FontFamily, WithoutQuotes(name));
         }
     }
     if (considered(CharMask::FontSize) && record.Get<R::FontSize>() != 0) {
         // Sizes are stored as negative twips.
-        AddDeclarationText(list, PropertyId::FontSize,
-                           DoubleToText(record.Get<R::FontSize>() / -TwipsPerPoint) + "pt");
+        AppendPoints(rule.Declare(PropertyId::FontSize), -record.Get<R::FontSize>());
     }
     if (considered(CharMask::FontWeight) && record.Get<R::FontWeight>() != 0) {
-        AddDeclarationText(list, PropertyId::FontWeight,
-                           record.Get<R::FontWeight>() == BoldWeight ? "bold" : "normal");
+        rule.Add(PropertyId::FontWeight, record.Get<R::FontWeight>() == BoldWeight ? "bold" : "normal");
     }
     if (considered(CharMask::Italic)) {
-        AddDeclarationText(list, PropertyId::FontStyle, record.Get<R::Italic>() != 0 ? "italic" : "normal");
+        rule.Add(PropertyId::FontStyle, record.Get<R::Italic>() != 0 ? "italic" : "normal");
     }
-    std::string decoration =
+    std::string_view decoration =
         TextDecoration(record, considered(CharMask::Underline), considered(CharMask::StrikeThrough));
     if (decoration.empty() && !paragraph && (mask & (CharMask::Underline | CharMask::StrikeThrough)) != 0) {
         decoration = "none";
     }
     if (!decoration.empty()) {
-        AddDeclarationText(list, PropertyId::TextDecoration, std::move(decoration));
+        rule.Add(PropertyId::TextDecoration, decoration);
     }
     const auto color = record.Get<R::TextColor>();
     if (considered(CharMask::TextColor) && color != TextColorNotSet) {
-        AddDeclarationText(list, PropertyId::Color, HexColor(color));
+        AppendHexColor(rule.Declare(PropertyId::Color), color);
     }
     const auto back = record.Get<R::TextBackColor>();
     if (considered(CharMask::TextBackColor) && back != TextBackColorCleared && back != BackColorNotSet) {
-        AddDeclarationText(list, PropertyId::BackgroundColor, HexColor(back));
+        AppendHexColor(rule.Declare(PropertyId::BackgroundColor), back);
     }
     if (considered(CharMask::Caps)) {
-        AddCaps(list, record.Get<R::CapsFlags>());
+        AddCaps(rule, record.Get<R::CapsFlags>());
     }
     if (considered(CharMask::LetterSpacing)) {
-        AddDeclarationText(list, PropertyId::LetterSpacing, Points(record.Get<R::LetterSpacing>()));
+        AppendPoints(rule.Declare(PropertyId::LetterSpacing), record.Get<R::LetterSpacing>());
     }
 }
 
 }  // namespace
 
-void AddDeclarationText(DeclarationList& list, PropertyId property, std::string text) {
-    list.push_back(MakeDeclaration(property, text.c_str()));
-}
-
-std::string StyleSelectorText(const std::u16string& name) {
-    std::string text = Utf16ToUtf8(name);
-    if (text.find_first_of(ForbiddenNameCharacters) != std::string::npos) {
+void RequireSelectorName(ConstStyleRecordView record) {
+    // Only an ASCII unit gives an ASCII byte in the UTF-8 form, so the units can be tested themselves.
+    bool refused = false;
+    record.ForEachNameUnit([&refused](char16_t unit) {
+        refused = IsForbiddenInSelector(unit);
+        return !refused;
+    });
+    if (refused) {
         ThrowStatus(FilterStatus::InvalidStyleName);
     }
-    for (char& c : text) {
-        if (c == ' ') {
-            c = '_';
+}
+
+void StyleSelectorText(ConstStyleRecordView record, std::u16string& units, std::string& selector) {
+    const auto underscored = [](char c) { return c == ' ' ? '_' : c; };
+    // An ASCII name is its own UTF-8 form, unit for byte.
+    const std::size_t start = selector.size();
+    bool ascii = true;
+    record.ForEachNameUnit([&](char16_t unit) {
+        ascii = unit < 0x80;
+        if (ascii) {
+            selector.push_back(underscored(static_cast<char>(unit)));
         }
+        return ascii;
+    });
+    if (ascii) {
+        return;
     }
-    return text;
+    selector.resize(start);
+    units.clear();
+    record.ForEachNameUnit([&units](char16_t unit) {
+        units.push_back(unit);
+        return true;
+    });
+    AppendUtf8(&selector, units.data(), static_cast<std::int32_t>(units.size()));
+    std::transform(selector.begin() + static_cast<std::ptrdiff_t>(start), selector.end(),
+                   selector.begin() + static_cast<std::ptrdiff_t>(start), underscored);
 }
 
 bool IsBodyStyle(ConstStyleRecordView record) {
@@ -308,29 +345,26 @@ bool IsBodyStyle(ConstStyleRecordView record) {
     return true;
 }
 
-DeclarationList StyleDeclarations(ConstStyleRecordView record) {
-    DeclarationList list;
+void StyleDeclarations(ConstStyleRecordView record, StyleRule& rule) {
     const bool paragraph = record.Get<R::Kind>() == StyleKind::Paragraph;
     if (paragraph) {
-        AddParagraphAttributes(list, record);
+        AddParagraphAttributes(rule, record);
     }
-    AddCharacterAttributes(list, record, paragraph);
-    return list;
+    AddCharacterAttributes(rule, record, paragraph);
 }
 
-void ExportContext::StyleToRuleset(ConstByteView bytes) {
+bool ExportContext::StyleToRuleset(ConstByteView bytes) {
+    rule.Clear();
     if (bytes.size() == 0) {
-        return;
+        return false;
     }
     const ConstStyleRecordView record(bytes);
-    // The name is tested first, so a refused name fails the export even for a style that gives no rule.
-    std::string selector = StyleSelectorText(record.Name());
-    const DeclarationList declarations = StyleDeclarations(record);
-    if (declarations.empty()) {
-        return;
+    StyleDeclarations(record, rule);
+    if (rule.DeclarationCount() == 0) {
+        return false;
     }
-    const SelectorList selectors{std::make_shared<SimpleSelector>(std::move(selector))};
-    sheet.AddRuleset(MakeRuleset(selectors, declarations));
+    StyleSelectorText(record, nameUnits, rule.Selector());
+    return true;
 }
 
 }  // namespace cssfilter

@@ -23,35 +23,36 @@ std::optional<ConstStyleRecordView> ConstStyleRecordView::At(ConstByteView recor
 }
 
 std::u16string ConstStyleRecordView::Name() const {
-    if (IsNull()) {
-        return {};
-    }
-    const std::uint64_t room = bytes_.size() - StyleRecord::NameOffset;
-    const std::uint64_t units = std::min<std::uint64_t>(Get<StyleRecord::NameLength>(), room) / 2;
     std::u16string name;
-    for (std::uint64_t i = 0; i < units; ++i) {
-        const auto unit = static_cast<char16_t>(bytes_.Read<std::uint16_t>(StyleRecord::NameOffset + 2 * i));
-        if (unit == 0) {
-            break;
-        }
+    ForEachNameUnit([&name](char16_t unit) {
         name.push_back(unit);
-    }
+        return true;
+    });
     return name;
 }
 
-std::string ConstStyleRecordView::FontName() const {
+bool ConstStyleRecordView::NameEqualsIgnoringCase(std::u16string_view text) const {
+    const auto lower = [](char16_t unit) {
+        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+    };
+    std::size_t matched = 0;
+    bool equal = true;
+    ForEachNameUnit([&](char16_t unit) {
+        equal = matched < text.size() && lower(unit) == lower(text[matched]);
+        ++matched;
+        return equal;
+    });
+    return equal && matched == text.size();
+}
+
+std::string_view ConstStyleRecordView::FontName() const {
     if (IsNull()) {
         return {};
     }
-    std::string name;
-    for (std::size_t i = 0; i < StyleRecord::FontNameBytes; ++i) {
-        const auto byte = bytes_.Read<std::uint8_t>(StyleRecord::FontName::offset + i);
-        if (byte == 0) {
-            break;
-        }
-        name.push_back(static_cast<char>(byte));
-    }
-    return name;
+    const ConstByteView field = bytes_.Sub(StyleRecord::FontName::offset, StyleRecord::FontNameBytes);
+    const auto* first = reinterpret_cast<const char*>(field.data());
+    return std::string_view(first,
+                            static_cast<std::size_t>(std::find(first, first + field.size(), '\0') - first));
 }
 
 StyleRecordView::StyleRecordView(ByteView bytes) : ConstStyleRecordView(bytes), writable_(bytes) {}

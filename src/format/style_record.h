@@ -6,6 +6,7 @@
 // back to back. All fields are little-endian and packed: several sit at odd offsets.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -182,12 +183,35 @@ class ConstStyleRecordView {
 
     // The name's UTF-16 units up to the first zero unit within `NameLength` bytes (and within the view).
     std::u16string Name() const;
-    // The 8-bit face name: the bytes up to the first zero byte, at most all 32.
-    std::string FontName() const;
+    // Gives `take` the units of Name() one by one, without making the string, until it returns false.
+    template <typename Take>
+    void ForEachNameUnit(Take take) const;
+    // Whether Name() is `text`, ASCII letters compared in either case.
+    bool NameEqualsIgnoringCase(std::u16string_view text) const;
+    // The 8-bit face name: the bytes up to the first zero byte, at most all 32. Valid while the record's
+    // bytes are.
+    std::string_view FontName() const;
 
   private:
     ConstByteView bytes_;
 };
+
+template <typename Take>
+void ConstStyleRecordView::ForEachNameUnit(Take take) const {
+    if (IsNull()) {
+        return;
+    }
+    const std::uint64_t room = bytes_.size() - StyleRecord::NameOffset;
+    const std::uint64_t units = std::min<std::uint64_t>(Get<StyleRecord::NameLength>(), room) / 2;
+    // One check covers every unit read below.
+    const unsigned char* name = bytes_.Sub(StyleRecord::NameOffset, 2 * units).data();
+    for (std::uint64_t i = 0; i < units; ++i) {
+        const auto unit = static_cast<char16_t>(name[2 * i] | name[2 * i + 1] << 8);
+        if (unit == 0 || !take(unit)) {
+            return;
+        }
+    }
+}
 
 // A writable view of one record: the same reads, plus stores.
 class StyleRecordView : public ConstStyleRecordView {

@@ -49,6 +49,13 @@ bool AllocateOrResize(GlobalBlock& block, SIZE_T size) {
     return static_cast<bool>(block);
 }
 
+// The size a block grows to when it must hold `needed` bytes: at least double what it had, so that a
+// platform that moves a block to resize it (as KERNEL32 does) copies the records a bounded number of times,
+// not once per flush; never beyond what the 32-bit TotalSize can describe.
+SIZE_T GrownSize(SIZE_T held, SIZE_T needed) {
+    return std::max(needed, std::min<SIZE_T>(2 * held, std::numeric_limits<std::uint32_t>::max()));
+}
+
 // The colour of `property`'s cascaded value; InvalidColor, with `alpha` left alone, when it has none.
 RgbColor CascadedColor(const ImportContext& context, PropertyId property, std::string& alpha) {
     const std::string text = PropertyText(context, property);
@@ -70,30 +77,15 @@ ImportContext::ImportContext(void* reservedArg1, void* reservedArg2, const char*
       reserved6(reservedArg6) {}
 
 bool ImportContext::HasRecordNamed() {
-    if (header.styleCount == 0) {
-        return false;
-    }
-    const auto found = recordNames.find(nameW);
-    // The newest records are in the buffer; a name found there leaves the block alone.
-    if (found != recordNames.end() && found->second >= recordsInBlock) {
-        return true;
-    }
-    if (recordsInBlock == 0 || !block) {
-        return false;
-    }
-    // The block is locked as for a walk over its records, so a block that cannot be locked fails the import
-    // just the same; the answer comes from the names noted as the records were begun.
-    const BlockLock lock(block);
-    if (!lock) {
-        ThrowStatus(FilterStatus::NoMemory);
-    }
-    return found != recordNames.end();
+    // Every name begun is noted, whether its record is still in the buffer or already in the block, so
+    // neither is read.
+    return recordNames.contains(nameW);
 }
 
 void ImportContext::BeginRecord() {
     openRecord = bufferUsed;
     openRecordBytes = 0;
-    recordNames.insert_or_assign(nameW, header.styleCount);
+    recordNames.insert(nameW);
     ++header.styleCount;
 
     record.fill(0);
@@ -182,8 +174,12 @@ void ImportContext::Flush(bool final) {
     if (size > std::numeric_limits<std::uint32_t>::max()) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    if (!AllocateOrResize(block, static_cast<SIZE_T>(size))) {
-        ThrowStatus(FilterStatus::NoMemory);
+    if (size > blockSize) {
+        const SIZE_T grown = GrownSize(blockSize, static_cast<SIZE_T>(size));
+        if (!AllocateOrResize(block, grown)) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        blockSize = grown;
     }
     {
         const BlockLock lock(block);
@@ -193,9 +189,6 @@ void ImportContext::Flush(bool final) {
         std::memcpy(lock.Bytes().Sub(header.totalSize, moved).data(), buffer.get(), moved);
         header.totalSize = static_cast<std::uint32_t>(size);
     }
-    // What stays behind is the open record alone, the last one begun.
-    recordsInBlock = final ? header.styleCount : header.styleCount - 1;
-
     if (moved != bufferUsed) {
         std::memmove(buffer.get(), buffer.get() + moved, openRecordBytes);
         bufferUsed = openRecordBytes;

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "format/style_items.h"
@@ -64,12 +64,12 @@ class ImportContext {
     void ImportSelector(std::shared_ptr<Selector> selector);
     // Every selector of every rule of the sheet, in order, through ImportSelector.
     void ImportRules();
-    // Moves the last records to the block (making the 12-byte block when there is none), writes its header
-    // and stores its handle through `resultBlock`; the block then belongs to the host.
+    // Moves the last records to the block (making the 12-byte block when there is none), gives it its exact
+    // size, writes its header and stores its handle through `resultBlock`; the block then belongs to the
+    // host.
     void HandOverBlock();
 
-    // Whether a record named `nameW` has been made, in the buffer or in the block (which it locks for the
-    // search: FilterStatus::NoMemory when it cannot).
+    // Whether a record named `nameW` has been made, in the buffer or in the block.
     bool HasRecordNamed();
     // Opens a record for `nameW` with the import defaults and appends its fixed part and name.
     void BeginRecord();
@@ -106,8 +106,10 @@ class ImportContext {
     [[maybe_unused]] void* reserved5;
     [[maybe_unused]] void* reserved6;
     // The block built so far (none until the first flush); one not handed to the host is the partial result
-    // of a failed import, freed with the context.
+    // of a failed import, freed with the context. It is grown ahead of the records, to `blockSize` bytes,
+    // and given their exact size when it is handed over.
     GlobalBlock block;
+    SIZE_T blockSize = 0;
     ImportBlockHeader header;
     // The current values of the open record's fixed part; its copy in the buffer is a placeholder until the
     // record is finished.
@@ -137,12 +139,9 @@ class ImportContext {
     bool currentDeclarationsGathered = false;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
-    // The name of every record begun, in the buffer or in the block, with the number of the newest record
-    // that has it (counting from 0 in the order begun), so that the duplicate test walks no records: an
-    // import of n names stays linear instead of comparing n² names.
-    std::unordered_map<std::u16string, std::uint32_t> recordNames;
-    // The records moved to the block so far: the first ones begun.
-    std::uint32_t recordsInBlock = 0;
+    // The name of every record begun, in the buffer or in the block, so that the duplicate test walks no
+    // records: an import of n names stays linear instead of comparing n² names.
+    std::unordered_set<std::u16string> recordNames;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.

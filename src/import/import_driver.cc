@@ -153,6 +153,14 @@ void ImportContext::HandOverBlock() {
         if (!block) {
             ThrowStatus(FilterStatus::NoMemory);
         }
+        blockSize = StyleRecordBlockHeader::Size;
+    }
+    // The block was grown ahead of the records; the host gets it at exactly their size.
+    if (blockSize != header.totalSize) {
+        if (!block.Resize(header.totalSize)) {
+            ThrowStatus(FilterStatus::NoMemory);
+        }
+        blockSize = header.totalSize;
     }
     WriteBlockHeader(block, header);
     *resultBlock = block.Release();

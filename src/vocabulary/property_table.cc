@@ -25,6 +25,7 @@ using std::size_t;
 #pragma GCC diagnostic pop
 
 constexpr std::uint32_t LongestName = MAX_WORD_LENGTH;
+static_assert(LongestName == LongestPropertyName);
 
 // The place of each id's row in the hash-ordered table, so that a lookup by id is one index.
 constexpr auto RowOfId = [] {
@@ -37,6 +38,17 @@ constexpr auto RowOfId = [] {
         }
     }
     return rows;
+}();
+
+// Each id's name with its length, so that a writer need not measure it.
+constexpr auto NameOfId = [] {
+    std::array<std::string_view, PropertyCount> names{};
+    for (std::size_t id = 0; id < names.size(); ++id) {
+        if (RowOfId[id] >= 0) {
+            names[id] = PropertyTable[static_cast<std::size_t>(RowOfId[id])].Name;
+        }
+    }
+    return names;
 }();
 
 constexpr bool IsLowerCaseName(std::string_view name) {
@@ -110,6 +122,11 @@ PropertyId GetPropertyId(const char* name) {
 const char* GetPropertyName(std::int16_t id) {
     const PropertyEntry* entry = EntryOfId(id);
     return entry == nullptr ? nullptr : entry->Name;
+}
+
+std::string_view GetPropertyNameView(PropertyId id) {
+    const auto index = static_cast<std::size_t>(id);
+    return index < NameOfId.size() ? NameOfId[index] : std::string_view();
 }
 
 const char* GetInitialValue(std::int16_t id) {

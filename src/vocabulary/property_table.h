@@ -1,9 +1,11 @@
 // The fixed table of the CSS properties the filter knows, and the lookups between names and ids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace cssfilter {
 
@@ -117,6 +119,8 @@ enum class PropertyId : std::uint16_t {
 };
 
 inline constexpr int PropertyCount = 104;
+// No property name is longer.
+inline constexpr std::size_t LongestPropertyName = 21;
 
 // One row of the property table. The texts belong to the table and live as long as the module.
 struct PropertyEntry {
@@ -143,6 +147,8 @@ const char* GetPropertyName(std::int16_t id);
 inline const char* GetPropertyName(PropertyId id) {
     return GetPropertyName(static_cast<std::int16_t>(id));
 }
+// The same name as a view, measured when the table is built; empty for every other id.
+std::string_view GetPropertyNameView(PropertyId id);
 
 // The initial value text of the property with that id (empty when it has none); null for an unknown id.
 const char* GetInitialValue(std::int16_t id);

@@ -39,6 +39,13 @@ void StripQuotes(std::u16string& text) {
     StripOnePairOfQuotes(text);
 }
 
+std::string_view WithoutQuotes(std::string_view text) {
+    if (text.empty() || !IsQuote(text.front()) || !IsQuote(text.back())) {
+        return text;
+    }
+    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
+}
+
 void Tokenizer::Split(std::vector<std::string>& out) const {
     std::size_t start = text.find_first_not_of(delimiters);
     while (start != std::string::npos) {

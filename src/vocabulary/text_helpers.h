@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cssfilter {
@@ -13,6 +14,8 @@ namespace cssfilter {
 // character becomes empty; any other text is unchanged.
 void StripQuotes(std::string& text);
 void StripQuotes(std::u16string& text);
+// What StripQuotes leaves of `text`, as a part of it.
+std::string_view WithoutQuotes(std::string_view text);
 
 // Cuts `text` into the maximal runs of characters that are not in `delimiters`.
 struct Tokenizer {

@@ -192,10 +192,7 @@ std::string Utf16ToUtf8(const std::u16string& text, std::int32_t count) {
     const std::int32_t n = StringLengthToZero(text, count);
     std::string result;
     result.reserve(Reservation(n, 4));
-    DecodeLoop(text.data(), n, DecodeUtf16, [&result](char32_t cp) {
-        EncodeUtf8(AppendToStringSink<std::string>{&result}, cp, kUnlimitedBudget);
-        return true;
-    });
+    AppendUtf8(&result, text.data(), n);
     return result;
 }
 
@@ -206,10 +203,7 @@ std::string Utf16ToUtf8(const char16_t* text, std::int32_t count) {
     const std::int32_t n = count == -1 ? CountToZero(text) : count;
     std::string result;
     result.reserve(Reservation(n, 4));
-    DecodeLoop(text, n, DecodeUtf16, [&result](char32_t cp) {
-        EncodeUtf8(AppendToStringSink<std::string>{&result}, cp, kUnlimitedBudget);
-        return true;
-    });
+    AppendUtf8(&result, text, n);
     return result;
 }
 
@@ -223,6 +217,21 @@ std::int32_t AppendUtf8(std::string* text, char32_t cp) {
 
 std::int32_t AppendUtf16(std::u16string* text, char32_t cp) {
     return EncodeUtf16(AppendToStringSink<std::u16string>{text}, cp, kUnlimitedBudget);
+}
+
+void AppendUtf8(std::string* text, const char16_t* units, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        // An ASCII unit is its own byte; the decoder is asked only for the others.
+        if (units[i] != 0 && units[i] < 0x80) {
+            text->push_back(static_cast<char>(units[i]));
+            continue;
+        }
+        const char32_t cp = DecodeUtf16(units, i, count);
+        if (cp == 0) {
+            return;
+        }
+        AppendUtf8(text, cp);
+    }
 }
 
 std::u32string Utf8ToUtf32(const std::string& text, std::int32_t length) {

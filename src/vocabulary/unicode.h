@@ -142,6 +142,9 @@ std::int32_t WideLength(const char16_t* text);
 // Append the encoding of one code point; the number of units appended.
 std::int32_t AppendUtf8(std::string* text, char32_t cp);
 std::int32_t AppendUtf16(std::u16string* text, char32_t cp);
+// Appends the UTF-8 form of `count` UTF-16 units, as Utf16ToUtf8 gives it for them, so that a caller can
+// reuse the storage of its text.
+void AppendUtf8(std::string* text, const char16_t* units, std::int32_t count);
 
 // Conversions to and from UTF-32. Here -1 means the string's whole size, and a given count is limited to it.
 // Decoding into UTF-32 still stops at a zero code point; encoding from UTF-32 converts every unit, zeros

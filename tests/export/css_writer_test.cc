@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -13,19 +14,26 @@
 #include "dump/record_block_dump.h"
 #include "export/export_context.h"
 #include "export/export_harness.h"
-#include "stylesheet/declaration.h"
-#include "stylesheet/ruleset.h"
-#include "stylesheet/selector.h"
+#include "export/style_rule.h"
 #include "support/style_data_builder.h"
 
 namespace cssfilter::test {
 namespace {
 
+// What a text function appends behind text that is there already.
+template <typename Value>
+std::string Appended(void (*write)(Value, std::string&), Value value) {
+    std::string out = "held ";
+    write(value, out);
+    EXPECT_EQ(out.substr(0, 5), "held ");
+    return out.substr(5);
+}
+
 TEST(NumberTexts, IntegersAndDoubles) {
-    EXPECT_EQ(IntToText(0), "0");
-    EXPECT_EQ(IntToText(150), "150");
-    EXPECT_EQ(IntToText(-42), "-42");
-    EXPECT_EQ(IntToText(INT_MIN), "-2147483648");
+    EXPECT_EQ(Appended(IntToText, 0), "0");
+    EXPECT_EQ(Appended(IntToText, 150), "150");
+    EXPECT_EQ(Appended(IntToText, -42), "-42");
+    EXPECT_EQ(Appended(IntToText, INT_MIN), "-2147483648");
     const std::pair<double, const char*> doubles[] = {
         {12.0, "12"},
         {12.5, "12.5"},
@@ -42,20 +50,49 @@ TEST(NumberTexts, IntegersAndDoubles) {
         {2.0 / 3.0, "0.666667"},
     };
     for (const auto& [value, text] : doubles) {
-        EXPECT_EQ(DoubleToText(value), text) << value;
+        EXPECT_EQ(Appended(DoubleToText, value), text) << value;
     }
     // Every twips value a field can hold, as points, gives its plain decimal text.
-    EXPECT_EQ(DoubleToText(-32768 / 20.0), "-1638.4");
-    EXPECT_EQ(DoubleToText(32767 / -20.0), "-1638.35");
+    EXPECT_EQ(Appended(DoubleToText, -32768 / 20.0), "-1638.4");
+    EXPECT_EQ(Appended(DoubleToText, 32767 / -20.0), "-1638.35");
+}
+
+// The points of a twips count are made with integers, and must read exactly as the quotient in double does:
+// every value a signed or unsigned 16-bit field (or its negation) can hold, and the larger counts where six
+// significant digits no longer hold the quotient or an exponent begins.
+TEST(NumberTexts, TwipsAsPointsReadAsTheDoubleQuotient) {
+    std::vector<std::int32_t> twips;
+    for (std::int32_t t = -70000; t <= 70000; ++t) {
+        twips.push_back(t);
+    }
+    for (const std::int32_t edge : {199980, 200000, 19999980, 20000000, 2147483640}) {
+        for (std::int32_t offset = -25; offset <= 7; ++offset) {
+            twips.push_back(edge + offset);
+            twips.push_back(-(edge + offset));
+        }
+    }
+    twips.push_back(INT32_MIN);
+    int differing = 0;
+    for (const std::int32_t t : twips) {
+        std::string expected;
+        DoubleToText(t / 20.0, expected);
+        if (Appended(TwipsToPointsText, t) != expected && ++differing <= 5) {
+            ADD_FAILURE() << t << " twips: " << Appended(TwipsToPointsText, t) << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Appended(TwipsToPointsText, -15), "-0.75");
+    EXPECT_EQ(Appended(TwipsToPointsText, 250), "12.5");
+    EXPECT_EQ(Appended(TwipsToPointsText, 20000000), "1e+06");
 }
 
 TEST(NumberTexts, ColorsAreRedGreenBlue) {
-    EXPECT_EQ(ColorToHex(0x0000FF), "FF0000");
-    EXPECT_EQ(ColorToHex(0x00FF00), "00FF00");
-    EXPECT_EQ(ColorToHex(0x563412), "123456");
-    EXPECT_EQ(ColorToHex(0x0A0B0C), "0C0B0A");
-    EXPECT_EQ(ColorToHex(static_cast<RgbColor>(0xFF000000u)), "000000");
-    EXPECT_EQ(ColorToHex(-1), "FFFFFF");
+    EXPECT_EQ(Appended(ColorToHex, 0x0000FF), "FF0000");
+    EXPECT_EQ(Appended(ColorToHex, 0x00FF00), "00FF00");
+    EXPECT_EQ(Appended(ColorToHex, 0x563412), "123456");
+    EXPECT_EQ(Appended(ColorToHex, 0x0A0B0C), "0C0B0A");
+    EXPECT_EQ(Appended(ColorToHex, static_cast<RgbColor>(0xFF000000u)), "000000");
+    EXPECT_EQ(Appended(ColorToHex, RgbColor{-1}), "FFFFFF");
 }
 
 TEST(EscapeCssString, QuotesBackslashesAndControlBytes) {
@@ -71,7 +108,7 @@ TEST(EscapeCssString, QuotesBackslashesAndControlBytes) {
         {"", ""},
     };
     for (const auto& [text, escaped] : cases) {
-        EXPECT_EQ(EscapeCssString(text), escaped);
+        EXPECT_EQ(Appended(EscapeCssString, std::string_view(text)), escaped);
     }
 }
 
@@ -80,12 +117,13 @@ struct Decl {
     std::string value;
 };
 
-std::shared_ptr<Ruleset> Rule(const std::string& selector, const std::vector<Decl>& declarations = {}) {
-    DeclarationList list;
+StyleRule Rule(const std::string& selector, const std::vector<Decl>& declarations = {}) {
+    StyleRule rule;
+    rule.Selector() = selector;
     for (const Decl& d : declarations) {
-        list.push_back(MakeDeclaration(d.property, d.value.c_str()));
+        rule.Add(d.property, d.value);
     }
-    return MakeRuleset(SelectorList{std::make_shared<SimpleSelector>(selector)}, list);
+    return rule;
 }
 
 // An opened memory-mode export whose sheet the test fills by hand.
@@ -98,14 +136,16 @@ class WriterTest : public ::testing::Test {
         context_->Open();
     }
 
-    // Everything handed on so far and still buffered, in order.
+    // Everything handed on so far and still buffered, in order. The block is grown ahead of the text, and
+    // only zeros follow it there.
     std::string Output() {
         std::string text;
         if (context_->TotalBytes() != 0) {
             const std::vector<unsigned char> bytes = dump::CopyGlobalBlock(context_->OwnedBlock());
-            EXPECT_EQ(bytes.size(), context_->TotalBytes() + 1u);
-            EXPECT_EQ(bytes.back(), 0);
-            text.assign(bytes.begin(), bytes.end() - 1);
+            EXPECT_GT(bytes.size(), context_->TotalBytes());
+            EXPECT_TRUE(std::all_of(bytes.begin() + context_->TotalBytes(), bytes.end(),
+                                    [](unsigned char byte) { return byte == 0; }));
+            text.assign(bytes.begin(), bytes.begin() + context_->TotalBytes());
         }
         return text + std::string(context_->BufferedText());
     }
@@ -120,14 +160,14 @@ class WriterTest : public ::testing::Test {
 TEST_F(WriterTest, FormatsARuleWithItsDeclarationsAndQuotesTheFontFamily) {
     const std::string title = "Title {\r\n\ttext-align: center;\r\n\tfont-family: 'Arial';\r\n}\r\n";
     context_->WriteRule(
-        *Rule("Title", {{PropertyId::TextAlign, "center"}, {PropertyId::FontFamily, "Arial"}}));
+        Rule("Title", {{PropertyId::TextAlign, "center"}, {PropertyId::FontFamily, "Arial"}}));
     EXPECT_EQ(context_->BufferedText(), title);
-    context_->WriteRule(*Rule("Empty"));
+    context_->WriteRule(Rule("Empty"));
     EXPECT_EQ(context_->BufferedText(), title + "Empty {\r\n}\r\n");
 }
 
 TEST_F(WriterTest, TimesNewRomanIsWrittenAsItIs) {
-    context_->WriteRule(*Rule("p", {{PropertyId::FontFamily, "Times New Roman"}}));
+    context_->WriteRule(Rule("p", {{PropertyId::FontFamily, "Times New Roman"}}));
     EXPECT_EQ(context_->BufferedText(), "p {\r\n\tfont-family: 'Times New Roman';\r\n}\r\n");
 }
 
@@ -146,25 +186,22 @@ TEST_F(WriterTest, FontFamilyIsAProperCssString) {
     };
     for (const auto& c : cases) {
         ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
-        context.WriteRule(*Rule("p", {{PropertyId::FontFamily, c.stored}}));
+        context.WriteRule(Rule("p", {{PropertyId::FontFamily, c.stored}}));
         EXPECT_EQ(context.BufferedText(), "p {\r\n\tfont-family: '" + c.written + "';\r\n}\r\n") << c.stored;
     }
 }
 
 TEST_F(WriterTest, FlushesAfterTheRuleThatReaches6000Bytes) {
     const std::string selector(3100 - 7, 'a');  // "S {" + "\r\n}\r\n" make 3100 bytes
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->WriteRules();
+    context_->WriteRule(Rule(selector));
     EXPECT_EQ(context_->TotalBytes(), 0u);
     EXPECT_EQ(context_->BufferedBytes(), 3100u);
 
-    context_->Sheet().rules.clear();
     context_->Flush();
     const std::uint32_t before = context_->TotalBytes();
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->Sheet().AddRuleset(Rule(selector));
-    context_->Sheet().AddRuleset(Rule("b"));
-    context_->WriteRules();
+    context_->WriteRule(Rule(selector));
+    context_->WriteRule(Rule(selector));
+    context_->WriteRule(Rule("b"));
     EXPECT_EQ(context_->TotalBytes() - before, 6200u);
     EXPECT_EQ(context_->BufferedText(), "b {\r\n}\r\n");
 }
@@ -178,8 +215,7 @@ TEST_F(WriterTest, FlushesFromExactly6000Bytes) {
     for (const auto& c : cases) {
         ExportContext context(source_.Handle(), INVALID_HANDLE_VALUE, &handed_, nullptr, &count_);
         context.Open();
-        context.Sheet().AddRuleset(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
-        context.WriteRules();
+        context.WriteRule(Rule(std::string(c.ruleBytes - 7, 's')));  // "S {" + "\r\n}\r\n"
         EXPECT_EQ(context.TotalBytes(), c.handedOn) << c.ruleBytes;
         EXPECT_EQ(context.BufferedBytes(), c.ruleBytes - c.handedOn) << c.ruleBytes;
     }
@@ -191,10 +227,9 @@ TEST_F(WriterTest, RulesThatDoNotFitAreHandedOnInPieces) {
     for (const std::size_t length : {5990u, 1990u, 7990u, 7992u, 7993u, 12000u, 1u, 20000u, 3u}) {
         const std::string selector(length, static_cast<char>('a' + length % 26));
         const std::string value(length / 3, 'v');
-        context_->Sheet().AddRuleset(Rule(selector, {{PropertyId::Color, value}}));
+        context_->WriteRule(Rule(selector, {{PropertyId::Color, value}}));
         expected += selector + " {\r\n\tcolor: " + value + ";\r\n}\r\n";
     }
-    context_->WriteRules();
     EXPECT_LE(context_->BufferedBytes(), CssTextBufferSize - 1);
     EXPECT_EQ(Output(), expected);
     context_->Flush();

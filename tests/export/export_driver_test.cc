@@ -1,6 +1,7 @@
 // Finding the style table and choosing the styles; malformed style data is the reader's test.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -253,9 +254,15 @@ TEST_F(PlatformFailures, EachKindOfCallGivesItsStatus) {
     }
 }
 
-// One resize per flush: as many as the writes of the same export to a file, each after 6000 bytes or more.
-TEST_F(PlatformFailures, MemoryModeGrowsItsBlockOncePerFlush) {
-    const Bytes bytes = ManyStyles();
+// The block at least doubles whenever it grows and gets its exact size once at the end, so a platform that
+// moves a block on each resize copies the text a bounded number of times; the file still gets one write per
+// flush of 6000 bytes or more.
+TEST_F(PlatformFailures, MemoryModeGrowsItsBlockGeometrically) {
+    StyleDataBuilder builder;
+    for (int i = 0; i < 2000; ++i) {
+        builder.AddRecord(Bold("style " + std::to_string(i) + std::string(150, 'n')));
+    }
+    const Bytes bytes = builder.Build().bytes;
     unsigned long resizes = 0;
     unsigned long writes = 0;
     const ExportResult memory =
@@ -266,9 +273,13 @@ TEST_F(PlatformFailures, MemoryModeGrowsItsBlockOncePerFlush) {
                                                [&] { writes = PlatformCallCount(PlatformCallWrite); }));
     ASSERT_EQ(memory.status, Status(FilterStatus::Ok));
     ASSERT_EQ(file.status, Status(FilterStatus::Ok));
+    EXPECT_EQ(file.css, memory.css);
+    EXPECT_EQ(memory.blockSize, memory.count + 1);
+    EXPECT_GE(writes, memory.count / (CssFlushThreshold + 2000));
+    EXPECT_LE(writes, memory.count / CssFlushThreshold + 1);
+    // One growth to the first flush, a doubling for each time the text doubles, the final fit.
     EXPECT_GE(resizes, 2u);
-    EXPECT_EQ(resizes, writes);
-    EXPECT_LE(resizes, memory.count / CssFlushThreshold + 1);
+    EXPECT_LE(resizes, std::bit_width(writes) + 2);
 }
 
 // An export without text has nothing to flush: the block stays the one zero byte, the file is not written to.

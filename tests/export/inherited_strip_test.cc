@@ -318,10 +318,12 @@ TEST(StripInherited, ComparesWithTheParentAsItStandsInTableOrder) {
 
 // What the rule of a stripped record says.
 std::string RuleTextOf(ConstStyleRecordView record) {
+    StyleRule rule;
+    StyleDeclarations(record, rule);
     std::string out;
-    for (const auto& declaration : StyleDeclarations(record)) {
-        out += std::string(GetPropertyName(declaration->Property())) + ": " + declaration->Value() + "\n";
-    }
+    rule.ForEachDeclaration([&out](PropertyId property, std::string_view value) {
+        out += std::string(GetPropertyName(property)) + ": " + std::string(value) + "\n";
+    });
     return out;
 }
 

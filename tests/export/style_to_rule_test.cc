@@ -18,34 +18,34 @@ namespace {
 using test::Bytes;
 using test::StyleRecordBuilder;
 
-std::string DeclarationsText(const DeclarationList& list) {
+std::string DeclarationsText(const StyleRule& rule) {
     std::string out;
-    for (const auto& declaration : list) {
-        out += GetPropertyName(declaration->Property());
+    rule.ForEachDeclaration([&out](PropertyId property, std::string_view value) {
+        out += GetPropertyName(property);
         out += ": ";
-        out += declaration->Value();
+        out += value;
         out += "\n";
-    }
+    });
     return out;
 }
 
 std::string DeclarationsOf(const StyleRecordBuilder& builder) {
     const Bytes bytes = builder.Build();
-    return DeclarationsText(
-        StyleDeclarations(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size()))));
+    StyleRule rule;
+    StyleDeclarations(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size())), rule);
+    return DeclarationsText(rule);
 }
 
-// The rules an export context makes of the records, as "selector\n" then the declarations.
+// The rules an export context makes of the records, as "selector\n" then the declarations; one context
+// converts them all, as an export does, so its rule's storage is reused from one to the next.
 std::string RulesOf(const std::vector<StyleRecordBuilder>& records) {
     ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
+    std::string out;
     for (const StyleRecordBuilder& record : records) {
         const Bytes bytes = record.Build();
-        context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()));
-    }
-    std::string out;
-    for (const auto& rule : context.Sheet().rules) {
-        EXPECT_EQ(rule->selectors.size(), 1u);
-        out += rule->selectors.front()->Text() + "\n" + DeclarationsText(rule->declarations);
+        if (context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()))) {
+            out += context.Rule().Selector() + "\n" + DeclarationsText(context.Rule());
+        }
     }
     return out;
 }
@@ -275,6 +275,12 @@ TEST(StyleToRuleset, CharacterDeclarationsFollowTheMask) {
         {"font name", [](auto& r) { r.Set("CharMask", 0x1).FontName("Times New Roman"); },
          "font-family: Times New Roman\n"},
         {"empty font name", [](auto& r) { r.Set("CharMask", 0x1); }, ""},
+        // A value loses one pair of enclosing quotes, of either kind; a lone quote leaves an empty value.
+        {"quoted font name", [](auto& r) { r.Set("CharMask", 0x1).FontName("'Quoted'"); },
+         "font-family: Quoted\n"},
+        {"mixed quotes", [](auto& r) { r.Set("CharMask", 0x1).FontName("\"Sans'"); }, "font-family: Sans\n"},
+        {"lone quote", [](auto& r) { r.Set("CharMask", 0x1).FontName("'"); }, "font-family: \n"},
+        {"inner quote", [](auto& r) { r.Set("CharMask", 0x1).FontName("O'Neil"); }, "font-family: O'Neil\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +316,14 @@ TEST(StyleToRuleset, CharacterStyleWithoutDeclarationsGivesNoRule) {
               "Emphasis_Strong\nfont-style: normal\n");
 }
 
+// The context's rule is reused: each style starts from an empty one, whatever the style before it gave.
+TEST(StyleToRuleset, EachStyleStartsFromAnEmptyRule) {
+    EXPECT_EQ(
+        RulesOf({BodyText("Body Text"), StyleRecordBuilder(StyleKind::Character, "c").Set("CharMask", 0x40),
+                 StyleRecordBuilder(StyleKind::Character, "d").Set("CharMask", 0x8), BodyText("e")}),
+        RulesOf({BodyText("Body Text")}) + "d\nfont-style: normal\n" + RulesOf({BodyText("e")}));
+}
+
 TEST(StyleToRuleset, NamesBecomeSelectors) {
     const std::pair<std::u16string, std::string> names[] = {
         {u"Heading 1", "Heading_1"},
@@ -323,30 +337,56 @@ TEST(StyleToRuleset, NamesBecomeSelectors) {
     }
 }
 
-TEST(StyleToRuleset, NameWithASelectorCharacterFailsEvenWithoutDeclarations) {
+// The export checks every name before its first rule (the driver's test shows the export stopping): a name
+// holding a character that would end or change a selector is refused, wherever it stands in the name and
+// whatever the style would give; only the units of the name itself are read.
+TEST(RequireSelectorName, RefusesWhatWouldEndOrChangeASelector) {
+    struct Case {
+        std::u16string name;
+        std::int64_t nameLength;  // -1: as the name gives it
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {u"Heading 1", -1, false},
+        {u"a.b:c[x]>y", -1, false},
+        {u"caf\u00e9 \uff03", -1, false},          // a full-width number sign is no '#'
+        {u"\xd800#", -1, true},                    // an unpaired surrogate before it changes nothing
+        {std::u16string(u"ab\0#", 4), -1, false},  // behind the zero unit
+        {u"ab#", 4, false},                        // beyond NameLength
+        {u"ab#", 5, false},                        //   an odd length takes whole units only
+        {u"ab#", 6, true},
+    };
     for (const char c : std::string("#{}/@\\")) {
-        SCOPED_TRACE(std::string(1, c));
-        const std::u16string name = u"A" + std::u16string(1, static_cast<char16_t>(c)) + u"B";
+        const auto unit = static_cast<char16_t>(c);
+        for (const std::u16string& name : {std::u16string(1, unit), u"A" + std::u16string(1, unit) + u"B"}) {
+            cases.push_back({name, -1, true});
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         for (const std::uint16_t kind : {StyleKind::Character, StyleKind::Paragraph}) {
-            ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
-            const Bytes bytes = StyleRecordBuilder(kind, name).Build();
-            try {
-                context.StyleToRuleset(ConstByteView(bytes.data(), bytes.size()));
-                ADD_FAILURE() << "no status raised";
-            } catch (std::int32_t status) {
-                EXPECT_EQ(status, 11);
+            StyleRecordBuilder builder(kind, c.name);
+            if (c.nameLength >= 0) {
+                builder.Set("NameLength", c.nameLength);
             }
-            EXPECT_TRUE(context.Sheet().rules.empty());
+            const Bytes bytes = builder.Build();
+            std::int32_t status = 0;
+            try {
+                RequireSelectorName(ConstStyleRecordView(ConstByteView(bytes.data(), bytes.size())));
+            } catch (std::int32_t raised) {
+                status = raised;
+            }
+            EXPECT_EQ(status, c.refused ? 11 : 0) << "case " << i << ", kind " << kind;
         }
     }
 }
 
 TEST(StyleToRuleset, NullRecordDoesNothing) {
     ExportContext context(nullptr, INVALID_HANDLE_VALUE, nullptr, nullptr, nullptr);
-    context.StyleToRuleset(ConstByteView());
+    EXPECT_FALSE(context.StyleToRuleset(ConstByteView()));
     const Bytes bytes = PlainParagraph().Build();
-    context.StyleToRuleset(ConstByteView(bytes.data(), 0));
-    EXPECT_TRUE(context.Sheet().rules.empty());
+    EXPECT_FALSE(context.StyleToRuleset(ConstByteView(bytes.data(), 0)));
+    EXPECT_EQ(context.Rule().DeclarationCount(), 0u);
 }
 
 }  // namespace

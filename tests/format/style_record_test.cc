@@ -126,6 +126,41 @@ TEST(StyleRecordView, NameThatFillsTheRecordHasNoTerminatorInView) {
     EXPECT_EQ(view.Name(), u"abc");
 }
 
+// The name is compared as Name() reads it: to its first zero unit within NameLength, ASCII letters in either
+// case, every other unit exactly.
+TEST(StyleRecordView, NameEqualsIgnoringCaseComparesTheWholeName) {
+    struct Case {
+        std::u16string name;
+        std::int64_t nameLength;  // -1: as the name gives it
+        bool equal;
+    };
+    const Case cases[] = {
+        {u"[NORMAL]", -1, true},
+        {u"[normal]", -1, true},
+        {u"[NoRmAl]", -1, true},
+        {u"[NORMAL] ", -1, false},
+        {u"[NORMA", -1, false},
+        {u"", -1, false},
+        {u"[NORMAL]x", 16, true},   // NameLength ends the name before the x
+        {u"[NORMAL]x", 15, false},  // an odd length takes whole units: the last one is cut
+        {std::u16string(u"[NORMAL]\0x", 10), -1, true},
+        {u"{NORMAL}", -1, false},       // '[' is no capital of '{'
+        {u"[NORM\u00c0L]", -1, false},  // no folding beyond ASCII
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        StyleRecordBuilder builder(StyleKind::Paragraph, c.name);
+        if (c.nameLength >= 0) {
+            builder.Set("NameLength", c.nameLength);
+        }
+        const Bytes bytes = builder.Build();
+        const ConstStyleRecordView view(ConstByteView(bytes.data(), bytes.size()));
+        EXPECT_EQ(view.NameEqualsIgnoringCase(u"[NORMAL]"), c.equal) << "case " << i;
+    }
+    EXPECT_TRUE(ConstStyleRecordView().NameEqualsIgnoringCase(u""));
+    EXPECT_FALSE(ConstStyleRecordView().NameEqualsIgnoringCase(u"body"));
+}
+
 TEST(StyleRecordView, FontNameOfThirtyTwoBytesHasNoTerminator) {
     const std::string full(32, 'F');
     const Bytes bytes = StyleRecordBuilder(StyleKind::Character, u"c").FontName(full + "cut").Build();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -624,7 +625,7 @@ class ManyRecordsImport {
 
     void Run() {
         context.PrepareInput();
-        // Long names fill the buffer after a few records, so that few searches need to lock the block.
+        // Long names fill the buffer after a few records, so that the block grows several times.
         for (int i = 0; i < 60; ++i) {
             context.ImportSelector(CreateSimpleSelector(LongName(i, 1000)));
         }
@@ -669,28 +670,52 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
         EXPECT_EQ(PlatformLiveBlocks(), liveBefore) << "call " << n;
         EXPECT_EQ(PlatformLockedBlocks(), 0u) << "call " << n;
     }
-    // Several flushes (each an allocation or resize and a lock), the duplicate search's lock, the header's.
-    EXPECT_GT(n, 8u);
+    // Several flushes (each an allocation or a growth, and a lock), the exact size, the header's lock.
+    EXPECT_GT(n, 7u);
 }
 
-// The buffer is searched without touching the block; a name not found there may lie in the block, so the
-// search locks it, for a name made before as for a new one.
-TEST_F(ImportPlatformFailures, OnlyASearchThatReachesTheBlockLocksIt) {
+// The duplicate search reads the names noted as the records were begun, never the block itself: for a name
+// in the buffer, one in the block and a new one alike.
+TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
     Import import;
     import.context.PrepareInput();
     for (int i = 0; i < kManyRecords; ++i) {
         import.Select(LongName(i));
     }
+    ASSERT_TRUE(import.context.block);
+    const std::uint32_t count = import.context.header.styleCount;
     PlatformResetFaults();
-    import.Select(LongName(kManyRecords - 1));
-    EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
-    for (const std::string& name : {LongName(0), std::string("never made")}) {
-        SCOPED_TRACE(name);
-        PlatformFailNthCall(PlatformCallLock, 1);
-        EXPECT_EQ(RaisedBy([&] { import.Select(name); }), StatusOf(FilterStatus::NoMemory));
-        EXPECT_EQ(PlatformLockedBlocks(), 0u);
-        PlatformResetFaults();
+    for (const auto& [name, made] :
+         {std::pair{LongName(kManyRecords - 1), true}, std::pair{LongName(0), true},
+          std::pair{std::string("never made"), false}}) {
+        import.context.nameW = Utf8ToUtf16(name);
+        import.context.nameBytes = static_cast<std::uint32_t>(2 * import.context.nameW.size() + 2);
+        EXPECT_EQ(import.context.HasRecordNamed(), made) << name;
     }
+    import.Select(LongName(kManyRecords - 1));
+    import.Select(LongName(0));
+    EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
+    EXPECT_EQ(import.context.header.styleCount, count);
+}
+
+// The block at least doubles whenever it grows and gets the records' exact size once, when it is handed
+// over: a platform that moves a block on each resize copies the records a bounded number of times.
+TEST_F(ImportPlatformFailures, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExactSize) {
+    Import import;
+    import.context.PrepareInput();
+    for (int i = 0; i < 40 * kManyRecords; ++i) {
+        import.Select(LongName(i));
+    }
+    // Every flush moves at least what the buffer could not take besides an open record.
+    const unsigned long flushes = import.context.header.totalSize / (ImportBufferInitialSize / 2);
+    EXPECT_GE(flushes, 16u);
+    const Bytes block = HandOver(import);
+    EXPECT_EQ(block.size(), import.context.header.totalSize);
+    EXPECT_EQ(ConstByteView(block.data(), block.size()).Get<StyleRecordBlockHeader::TotalSize>(),
+              block.size());
+    // A growth for each doubling of the records (the first flush allocates), and the exact size.
+    EXPECT_LE(PlatformCallCount(PlatformCallResize), std::bit_width(flushes) + 1);
+    EXPECT_EQ(PlatformCallCount(PlatformCallAlloc), 1u);
 }
 
 // A failed resize keeps the block held before, which the context then frees.

@@ -164,6 +164,7 @@ TEST(PropertyTableTest, EveryIdHasItsNameInitialValueAndInheritedFlag) {
         const auto signed_id = static_cast<std::int16_t>(id);
         ASSERT_NE(GetPropertyName(signed_id), nullptr);
         EXPECT_STREQ(GetPropertyName(signed_id), expected.name);
+        EXPECT_EQ(GetPropertyNameView(static_cast<PropertyId>(id)), expected.name);
         EXPECT_STREQ(GetInitialValue(signed_id), expected.initial_value);
         EXPECT_EQ(GetInitialValueText(signed_id), expected.initial_value);
         EXPECT_EQ(GetPropertyId(expected.name), static_cast<PropertyId>(id));
@@ -250,6 +251,7 @@ TEST(PropertyTableTest, IdsWithoutARowHaveNoNameOrInitialValue) {
         SCOPED_TRACE(id);
         const auto signed_id = static_cast<std::int16_t>(id);
         EXPECT_EQ(GetPropertyName(signed_id), nullptr);
+        EXPECT_EQ(GetPropertyNameView(static_cast<PropertyId>(static_cast<std::uint16_t>(signed_id))), "");
         EXPECT_EQ(GetInitialValue(signed_id), nullptr);
         EXPECT_EQ(GetInitialValueText(signed_id), "");
     }

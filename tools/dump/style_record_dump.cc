@@ -134,7 +134,7 @@ std::string DumpStyleRecord(ConstStyleRecordView record) {
     }
     const std::u16string wide = FontNameW(record);
     if (!record.FontName().empty() || !wide.empty()) {
-        out << "  FontName " << Quote(record.FontName()) << " FontNameW " << Quote(wide) << "\n";
+        out << "  FontName " << Quote(std::string(record.FontName())) << " FontNameW " << Quote(wide) << "\n";
     }
     const std::uint64_t nameEnd =
         StyleRecord::NameOffset + std::uint64_t{record.Get<StyleRecord::NameLength>()};
