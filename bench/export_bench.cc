@@ -1,9 +1,9 @@
 // Export throughput and how it grows with the number of styles: style data of 1,000, 10,000, 15,000 and
 // 60,000 styles, exported to memory and to a file, each beside a memcpy of as many bytes as the CSS it gave.
 // The cost per style should stay flat (linear growth: 60,000 styles in about 4 times the time of 15,000).
-// In memory the block grows once per flush of the 8000-byte text buffer, never per rule; the "Moving"
-// benchmarks make every such resize move the block, as KERNEL32 may, so that growth one flush at a time
-// shows its quadratic copying on Linux too.
+// In memory the block at least doubles whenever it grows and gets its exact size at the end; the "Moving"
+// benchmarks make every resize move the block, as KERNEL32 may, so that growth one flush at a time would
+// show its quadratic copying on Linux too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,8 +144,8 @@ void BM_ExportToFile(benchmark::State& state) {
     close(fd);
     unlink(path);
 }
-// Without parents the cost per style stays flat; with them it grows with the table, since each style's
-// parent is found by stepping over the records before it.
+// With and without parents the cost per style stays flat: a parent is found by its offset, not by stepping
+// over the records before it.
 BENCHMARK(BM_ExportToFile)
     ->ArgsProduct({{1000, 10000, 15000, 60000}, {0, 1}})
     ->ArgNames({"styles", "parents"})
