@@ -5,8 +5,10 @@
 set -euo pipefail
 
 native=(cmake ninja-build g++ googletest)
-# libclang-rt-14-dev holds Clang's sanitizer runtimes (address, undefined, thread) and libFuzzer.
-full=("${native[@]}" clang libclang-rt-14-dev libbenchmark-dev g++-mingw-w64-x86-64 wine64 gperf)
+# libclang-rt-14-dev holds Clang's sanitizer runtimes (address, undefined, thread) and libFuzzer; clang-tidy
+# is Clang's (14), and tools/tidy.sh --fix merges its fixes with python3-yaml.
+full=("${native[@]}" clang libclang-rt-14-dev libbenchmark-dev g++-mingw-w64-x86-64 wine64 gperf clang-tidy
+  python3-yaml)
 if [ "${1:-}" = native ]; then packages=("${native[@]}"); else packages=("${full[@]}"); fi
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in four configurations: native GCC, Clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows DLL (MinGW-w64) under Wine, and Clang with ThreadSanitizer.
-# Also builds the benchmarks (optimised), and runs each libFuzzer target for a bounded time from the seeds
-# (CSSFILTER_FUZZ_SECONDS each, default 60, both at once). Ends with one line "N passed, N failed", counting
-# GoogleTest cases, the other CTest checks, the benchmark build and each fuzz run.
+# Also runs clang-tidy over the library sources (tools/tidy.sh), builds the benchmarks (optimised), and runs
+# each libFuzzer target for a bounded time from the seeds (CSSFILTER_FUZZ_SECONDS each, default 60, both at
+# once). Ends with one line "N passed, N failed", counting GoogleTest cases, the other CTest checks, the
+# clang-tidy run, the benchmark build and each fuzz run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh || exit 1
@@ -115,6 +116,16 @@ for preset in gcc clang-asan mingw clang-tsan; do
     failed=$((failed + 1))
   fi
 done
+
+# The library sources pass the checks of .clang-tidy, read with the compile commands of the Clang build.
+echo "=== clang-tidy (library sources)"
+if tools/tidy.sh build/clang-asan >build/clang-tidy.log 2>&1; then
+  tail -n 1 build/clang-tidy.log
+  passed=$((passed + 1))
+else
+  cat build/clang-tidy.log
+  failed=$((failed + 1))
+fi
 
 # The benchmarks are not run here, but they must keep building.
 echo "=== release (benchmarks build)"
