@@ -18,7 +18,8 @@ static_assert(offsetof(FilterInfo, Reserved3) == Reserved3Offset);
 
 }  // namespace cssfilter::filter_info
 
-extern "C" void GetFilterInfo(FilterInfo* info) {
+// Every read and write below stays inside a view sized for it, so the views' range checks cannot throw.
+extern "C" void GetFilterInfo(FilterInfo* info) {  // NOLINT(bugprone-exception-escape)
     using namespace cssfilter::filter_info;
     if (info == nullptr) {
         return;

@@ -47,7 +47,7 @@ class ExportContext {
     // style gives one, which is when it has declarations. An empty view stands for no record and gives none.
     // The name must have passed RequireSelectorName, as ConvertStyles checks every name before the first
     // rule.
-    bool StyleToRuleset(ConstByteView record);
+    bool StyleToRuleset(ConstByteView bytes);
     const StyleRule& Rule() const { return rule; }
 
     // Writes the rule as CSS text, then hands the buffer on once it holds CssFlushThreshold bytes or more.

@@ -19,8 +19,11 @@ namespace cssfilter {
 
 // One alias per field and gap of the fixed part, made from the rows of style_record_fields.inc.
 struct StyleRecord {
+// An alias's name and type cannot be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FIELD(Name, Offset, Type) using Name = Field<Type, Offset>;
 #define BYTES(Name, Offset, Width) using Name = ByteRange<Offset, Width>;
+// NOLINTEND(bugprone-macro-parentheses)
 #include "format/style_record_fields.inc"
 
     // The name follows the fixed part directly.
@@ -39,9 +42,11 @@ struct Span {
     std::size_t width;
 };
 
+// The rows' own offsets and widths, of which the aliases above are made (clang-tidy cannot rename a member
+// that a macro names).
 inline constexpr Span FixedPart[] = {
-#define FIELD(Name, Offset, Type) Span{StyleRecord::Name::offset, StyleRecord::Name::width},
-#define BYTES(Name, Offset, Width) Span{StyleRecord::Name::offset, StyleRecord::Name::width},
+#define FIELD(Name, Offset, Type) Span{(Offset), sizeof(Type)},
+#define BYTES(Name, Offset, Width) Span{(Offset), (Width)},
 #include "format/style_record_fields.inc"
 };
 

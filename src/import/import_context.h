@@ -48,9 +48,10 @@ struct ImportBlockHeader {
 
 class ImportContext {
   public:
-    // The arguments of QL_Import, in its order; only `cssText` and `resultBlock` are ever read.
-    ImportContext(void* reserved1, void* reserved2, const char* cssText, HGLOBAL* resultBlock,
-                  void* reserved5, void* reserved6);
+    // The arguments of QL_Import, in its order, kept in the members of their names; only `cssText` (`text`)
+    // and `resultBlock` (`resultPlace`) are ever read.
+    ImportContext(void* reservedArg1, void* reservedArg2, const char* text, HGLOBAL* resultPlace,
+                  void* reservedArg5, void* reservedArg6);
     ImportContext(const ImportContext&) = delete;
     ImportContext& operator=(const ImportContext&) = delete;
 

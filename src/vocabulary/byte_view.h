@@ -13,35 +13,35 @@
 namespace cssfilter {
 
 // One field of a packed layout: its integer type and its offset from the start of the layout.
-template <std::integral T, std::size_t Offset>
+template <std::integral T, std::size_t Start>
 struct Field {
     using Type = T;
-    static constexpr std::size_t offset = Offset;
+    static constexpr std::size_t offset = Start;
     static constexpr std::size_t width = sizeof(T);
-    static constexpr std::size_t end = Offset + sizeof(T);
+    static constexpr std::size_t end = Start + sizeof(T);
 };
 
 // A run of bytes inside a packed layout (texts, reserved gaps), described like a `Field`.
-template <std::size_t Offset, std::size_t Width>
+template <std::size_t Start, std::size_t Length>
 struct ByteRange {
-    static constexpr std::size_t offset = Offset;
-    static constexpr std::size_t width = Width;
-    static constexpr std::size_t end = Offset + Width;
+    static constexpr std::size_t offset = Start;
+    static constexpr std::size_t width = Length;
+    static constexpr std::size_t end = Start + Length;
 };
 
-// Count fields of one type back to back (per-side values), with the offset of each slot.
-template <std::integral T, std::size_t Offset, std::size_t Count>
+// A run of `Slots` fields of one type back to back (per-side values), with the offset of each slot.
+template <std::integral T, std::size_t Start, std::size_t Slots>
 struct FieldArray {
     using Type = T;
-    static constexpr std::size_t offset = Offset;
-    static constexpr std::size_t count = Count;
-    static constexpr std::size_t width = sizeof(T) * Count;
-    static constexpr std::size_t end = Offset + width;
+    static constexpr std::size_t offset = Start;
+    static constexpr std::size_t count = Slots;
+    static constexpr std::size_t width = sizeof(T) * Slots;
+    static constexpr std::size_t end = Start + width;
 
     template <std::size_t Index>
-    requires(Index < Count) using At = Field<T, Offset + Index * sizeof(T)>;
+    requires(Index < Slots) using At = Field<T, Start + Index * sizeof(T)>;
 
-    static constexpr std::size_t OffsetOf(std::size_t index) { return Offset + index * sizeof(T); }
+    static constexpr std::size_t OffsetOf(std::size_t index) { return Start + index * sizeof(T); }
 };
 
 // A read-only view of `size` bytes. Offsets and widths are checked in 64-bit arithmetic, so no sum of 32-bit

@@ -188,10 +188,13 @@ enum class KeywordId : std::int32_t {
 
 inline constexpr int KeywordCount = 175;
 
-// One row of the keyword table. The text belongs to the table and lives as long as the module.
+// One row of the keyword table, with the fields the system names. The text belongs to the table and lives as
+// long as the module.
 struct KeywordEntry {
+    // NOLINTBEGIN(readability-identifier-naming)
     const char* Text;
     std::int32_t Id;  // the KeywordId
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // All rows, in storage order (which is not the order of the ids).

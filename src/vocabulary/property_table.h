@@ -122,12 +122,15 @@ inline constexpr int PropertyCount = 104;
 // No property name is longer.
 inline constexpr std::size_t LongestPropertyName = 21;
 
-// One row of the property table. The texts belong to the table and live as long as the module.
-struct PropertyEntry {
+// One row of the property table, with the fields the system names, in its order (the generated rows list
+// them so, hence the padding). The texts belong to the table and live as long as the module.
+struct PropertyEntry {  // NOLINT(clang-analyzer-optin.performance.Padding)
+    // NOLINTBEGIN(readability-identifier-naming)
     const char* Name;          // lower case
     std::int32_t Id;           // the PropertyId
     const char* InitialValue;  // never null; empty when the property has none
     std::int32_t Inherited;    // 0 or 1
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // All rows, in storage order (which is not the order of the ids).

@@ -231,7 +231,8 @@ std::int32_t WideToMultiByte(char* destination, const char16_t* source, std::int
     } while (source[units++] != 0);
     std::int32_t written = 0;
     for (const wchar_t* unit = scratch;; ++unit) {
-        const auto code = static_cast<std::uint32_t>(*unit);
+        // A wide unit here holds a UTF-16 unit, never a negative value, whatever the signedness of wchar_t.
+        const auto code = static_cast<std::uint32_t>(*unit);  // NOLINT(bugprone-signed-char-misuse)
         // A full destination ends the conversion before the next unit is looked at.
         if (destination != nullptr && written >= size) {
             return written;

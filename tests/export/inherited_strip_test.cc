@@ -42,7 +42,7 @@ class Table {
     }
     std::string Dump(std::uint32_t place) const { return test::DumpStyleRecord(Record(place)); }
     ConstByteView View() const { return ConstByteView(bytes_.data(), bytes_.size()); }
-    Bytes& bytes() { return bytes_; }
+    Bytes& Contents() { return bytes_; }
 
   private:
     mutable Bytes bytes_;
@@ -170,9 +170,9 @@ TEST(StripInherited, RecordsWithoutAComparableParentStayUnchanged) {
         Table table({StyleRecordBuilder(StyleKind::Paragraph, u"first"),
                      FullyStyled(StyleKind::Paragraph, c.parentName),
                      FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", c.parentIndex)});
-        const Bytes before = table.bytes();
+        const Bytes before = table.Contents();
         table.Strip(3);
-        EXPECT_EQ(table.bytes(), before);
+        EXPECT_EQ(table.Contents(), before);
     }
 }
 
@@ -198,11 +198,12 @@ TEST(StripInherited, FieldsAreComparedAtTheirFullWidth) {
             {StyleRecordBuilder(StyleKind::Paragraph, u"first"),
              FullyStyled(StyleKind::Paragraph, u"parent").Set(c.field, c.parent),
              FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 2).Set(c.field, c.child)});
-        const Bytes before = table.bytes();
+        const Bytes before = table.Contents();
         table.Strip(3);
         const std::uint64_t at = table.Offsets()[2] + test::StyleRecordField(c.field).offset;
         const std::size_t width = test::StyleRecordField(c.field).width;
-        EXPECT_TRUE(std::equal(before.begin() + at, before.begin() + at + width, table.bytes().begin() + at));
+        EXPECT_TRUE(
+            std::equal(before.begin() + at, before.begin() + at + width, table.Contents().begin() + at));
         EXPECT_EQ(table.Record(3).Get<StyleRecord::LeftIndent>(), 0) << "the equal fields are still reset";
     }
 }
@@ -222,23 +223,23 @@ TEST(StripInherited, ParentOutsideTheTableOrTheCopyIsNoParent) {
                  FullyStyled(StyleKind::Paragraph, u"parent"),
                  FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 2)});
     const StyleRecordView child = table.Record(3);
-    const Bytes before = table.bytes();
+    const Bytes before = table.Contents();
     // The parent's offset lies beyond the copy: nothing is read there.
     std::vector<std::uint64_t> offsets = table.Offsets();
-    offsets[1] = table.bytes().size() - 10;
+    offsets[1] = table.Contents().size() - 10;
     StripInherited(child, table.View(), offsets);
-    EXPECT_EQ(table.bytes(), before);
+    EXPECT_EQ(table.Contents(), before);
     // The parent's record claims more bytes than the copy holds.
     table.Record(2).Set<StyleRecord::RecordSize>(0x7FFFFFFF);
-    const Bytes claimed = table.bytes();
+    const Bytes claimed = table.Contents();
     StripInherited(child, table.View(), table.Offsets());
-    EXPECT_EQ(table.bytes(), claimed);
+    EXPECT_EQ(table.Contents(), claimed);
     // A parent index beyond the table.
     Table cut({StyleRecordBuilder(StyleKind::Paragraph, u"first"),
                FullyStyled(StyleKind::Paragraph, u"child").Set("ParentIndex", 3)});
-    const Bytes cutBefore = cut.bytes();
+    const Bytes cutBefore = cut.Contents();
     cut.Strip(2);
-    EXPECT_EQ(cut.bytes(), cutBefore);
+    EXPECT_EQ(cut.Contents(), cutBefore);
     StripInherited(StyleRecordView(), cut.View(), cut.Offsets());  // a null record does nothing
 }
 

@@ -28,6 +28,8 @@
 extern "C" {
 #endif
 
+// KERNEL32's type names.
+// NOLINTBEGIN(readability-identifier-naming)
 typedef int BOOL;
 typedef unsigned int UINT;
 typedef uint32_t DWORD;
@@ -38,6 +40,7 @@ typedef void* HGLOBAL;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef struct StandinOverlapped* LPOVERLAPPED;
+// NOLINTEND(readability-identifier-naming)
 
 #define GMEM_MOVEABLE 0x0002u
 #define GMEM_ZEROINIT 0x0040u
