@@ -20,6 +20,8 @@ namespace cssfilter {
 // cascade costs one allocation for its values instead of one per entry, and the appliers' many lookups of
 // known properties read one slot. Every change goes through the members below, which keep the table. The
 // reference operator[] gives stays valid until an entry is added or erased.
+// NOLINTBEGIN(readability-identifier-naming): a drop-in for the standard map, so its interface keeps the
+// standard library's names.
 class PropertyValues {
   public:
     using Map = std::map<std::int16_t, std::string>;
@@ -64,6 +66,7 @@ class PropertyValues {
     std::vector<value_type> entries_;
     // For each PropertyId, its entry's place plus one; 0 when it has none.
     std::array<std::uint32_t, PropertyCount> slots_{};
+// NOLINTEND(readability-identifier-naming)
 };
 
 class DeclarationMap {
