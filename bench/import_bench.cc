@@ -310,7 +310,7 @@ bool RegisterSheetBenchmarks() {
     return true;
 }
 
-[[maybe_unused]] const bool sheetBenchmarksRegistered = RegisterSheetBenchmarks();
+[[maybe_unused]] const bool SheetBenchmarksRegistered = RegisterSheetBenchmarks();
 
 // Rules in the shape of a real sheet's: class selectors in groups of two, a few declarations each.
 std::string MakeSheet(int rules) {

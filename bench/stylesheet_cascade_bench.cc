@@ -17,8 +17,8 @@
 namespace cssfilter {
 namespace {
 
-constexpr PropertyId kProperties[] = {PropertyId::Color, PropertyId::MarginLeft, PropertyId::FontSize,
-                                      PropertyId::Display};
+constexpr PropertyId Properties[] = {PropertyId::Color, PropertyId::MarginLeft, PropertyId::FontSize,
+                                     PropertyId::Display};
 
 std::string Numbered(const char* prefix, std::size_t number) {
     std::string text = prefix;
@@ -29,16 +29,16 @@ std::string Numbered(const char* prefix, std::size_t number) {
 // `rule_count` rules over rule_count / 2 names; every rule lists two names, so each name is listed by
 // about four rules whatever the size of the sheet.
 struct Sheet {
-    explicit Sheet(std::size_t rule_count) {
-        const std::size_t name_count = rule_count / 2;
-        for (std::size_t i = 0; i < name_count; ++i) {
+    explicit Sheet(std::size_t ruleCount) {
+        const std::size_t nameCount = ruleCount / 2;
+        for (std::size_t i = 0; i < nameCount; ++i) {
             names.push_back(Numbered(".name", i));
         }
-        for (std::size_t i = 0; i < rule_count; ++i) {
-            const SelectorList selectors = {CreateSimpleSelector(names[i % name_count]),
-                                            CreateSimpleSelector(names[(i * 7 + 3) % name_count])};
+        for (std::size_t i = 0; i < ruleCount; ++i) {
+            const SelectorList selectors = {CreateSimpleSelector(names[i % nameCount]),
+                                            CreateSimpleSelector(names[(i * 7 + 3) % nameCount])};
             DeclarationList declarations;
-            for (const PropertyId property : kProperties) {
+            for (const PropertyId property : Properties) {
                 declarations.push_back(MakeDeclaration(property, Numbered("v", i).c_str()));
             }
             rules.push_back(MakeRuleset(selectors, declarations));

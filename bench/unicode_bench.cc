@@ -16,7 +16,7 @@ namespace {
 
 // The corpus style sheets, each as one UTF-8 text; empty when the corpus is absent.
 const std::vector<std::string>& CorpusTexts() {
-    static const std::vector<std::string> texts = [] {
+    static const std::vector<std::string> Texts = [] {
         std::vector<std::string> loaded;
         std::error_code error;
         const std::filesystem::path dir = CSSFILTER_CORPUS_DIR;
@@ -31,7 +31,7 @@ const std::vector<std::string>& CorpusTexts() {
         }
         return loaded;
     }();
-    return texts;
+    return Texts;
 }
 
 // Bytes processed count the input: UTF-8 bytes, or two bytes per UTF-16 unit.

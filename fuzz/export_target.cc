@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(styleData.Size() == size);
     if (size != 0) {
         const cssfilter::BlockLock after(styleData);
-        Require(static_cast<bool>(after) && std::memcmp(after.Bytes().data(), data, size) == 0);
+        Require(static_cast<bool>(after) && std::memcmp(after.Bytes().Data(), data, size) == 0);
     }
     return 0;
 }

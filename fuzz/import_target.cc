@@ -29,7 +29,7 @@ void CheckRecordBlock(HGLOBAL handed) {
     const cssfilter::GlobalBlock block(handed);
     const cssfilter::BlockLock lock(block);
     const cssfilter::ConstByteView view = lock.Bytes();
-    const SIZE_T size = view.size();
+    const SIZE_T size = view.Size();
     Require(static_cast<bool>(lock) && size >= 12);
     Require(view.Read<std::uint32_t>(0) == size);
     Require(view.Read<std::uint32_t>(4) == 12);

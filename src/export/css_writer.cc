@@ -133,21 +133,21 @@ void EscapeCssString(std::string_view text, std::string& out) {
 }
 
 void ExportContext::WriteRule(const StyleRule& styleRule) {
-    if (TextBoundOf(styleRule) + 1 <= CssTextBufferSize - bufferedBytes) {
+    if (TextBoundOf(styleRule) + 1 <= CssTextBufferSize - bufferedBytes_) {
         // The whole rule fits, so no piece could make a flush: they go straight behind each other.
-        char* cursor = buffer.data() + bufferedBytes;
-        ForEachPiece(styleRule, escaped, [&cursor](std::string_view piece) {
+        char* cursor = buffer_.data() + bufferedBytes_;
+        ForEachPiece(styleRule, escaped_, [&cursor](std::string_view piece) {
             if (!piece.empty()) {
                 std::memcpy(cursor, piece.data(), piece.size());
                 cursor += piece.size();
             }
         });
-        bufferedBytes = static_cast<std::uint32_t>(cursor - buffer.data());
-        buffer[bufferedBytes] = '\0';
+        bufferedBytes_ = static_cast<std::uint32_t>(cursor - buffer_.data());
+        buffer_[bufferedBytes_] = '\0';
     } else {
-        ForEachPiece(styleRule, escaped, [this](std::string_view piece) { AppendText(piece); });
+        ForEachPiece(styleRule, escaped_, [this](std::string_view piece) { AppendText(piece); });
     }
-    if (bufferedBytes >= CssFlushThreshold) {
+    if (bufferedBytes_ >= CssFlushThreshold) {
         Flush();
     }
 }
@@ -155,16 +155,16 @@ void ExportContext::WriteRule(const StyleRule& styleRule) {
 void ExportContext::AppendText(std::string_view text) {
     // Each piece is followed by a zero byte that is not counted, so a piece needs one byte more than its
     // text.
-    if (text.size() + 1 > CssTextBufferSize - bufferedBytes) {
+    if (text.size() + 1 > CssTextBufferSize - bufferedBytes_) {
         Flush();
     }
     if (text.size() + 1 > CssTextBufferSize) {
         HandOn(text.data(), static_cast<std::uint32_t>(text.size()));
         return;
     }
-    std::memcpy(buffer.data() + bufferedBytes, text.data(), text.size());
-    bufferedBytes += static_cast<std::uint32_t>(text.size());
-    buffer[bufferedBytes] = '\0';
+    std::memcpy(buffer_.data() + bufferedBytes_, text.data(), text.size());
+    bufferedBytes_ += static_cast<std::uint32_t>(text.size());
+    buffer_[bufferedBytes_] = '\0';
 }
 
 }  // namespace cssfilter

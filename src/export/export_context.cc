@@ -23,30 +23,30 @@ bool HeaderAccepted(std::uint16_t version, std::uint16_t sectionCount, std::uint
 
 ExportContext::ExportContext(HGLOBAL styleDataHandle, HANDLE outputFileHandle, HGLOBAL* outputBlockPlace,
                              void* reserved, std::uint32_t* bytesWrittenPlace)
-    : styleData(styleDataHandle),
-      outputFile(outputFileHandle),
-      outputBlock(outputBlockPlace),
-      reserved4(reserved),
-      bytesWritten(bytesWrittenPlace) {}
+    : styleData_(styleDataHandle),
+      outputFile_(outputFileHandle),
+      outputBlock_(outputBlockPlace),
+      reserved4_(reserved),
+      bytesWritten_(bytesWrittenPlace) {}
 
 void ExportContext::Open() {
-    if (styleData == nullptr) {
+    if (styleData_ == nullptr) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
-    const BlockLock& lock = sourceLock.emplace(styleData);
+    const BlockLock& lock = sourceLock_.emplace(styleData_);
     if (!lock) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
     // Only what the platform reports for the handle is ever read; a block too small for its header is
     // malformed.
     const ConstByteView bytes = lock.Bytes();
-    source = bytes.data();
-    sourceSize = bytes.size();
-    if (sourceSize < header.size()) {
+    source_ = bytes.Data();
+    sourceSize_ = bytes.Size();
+    if (sourceSize_ < header_.size()) {
         ThrowStatus(FilterStatus::InvalidInput);
     }
-    std::memcpy(header.data(), source, header.size());
-    const ConstByteView fields(header.data(), header.size());
+    std::memcpy(header_.data(), source_, header_.size());
+    const ConstByteView fields(header_.data(), header_.size());
     const std::uint16_t version = fields.Get<StyleDataHeader::Version>();
     if (!HeaderAccepted(version, fields.Get<StyleDataHeader::SectionCount>(),
                         fields.Get<StyleDataHeader::SectionOffset>())) {
@@ -60,47 +60,47 @@ void ExportContext::Open() {
 void ExportContext::PrepareOutput() {
     // Without a place for the count the host could not use a completed export; refuse it before the file is
     // truncated or a block is made, as a missing place for the block handle is refused.
-    if (bytesWritten == nullptr) {
+    if (bytesWritten_ == nullptr) {
         ThrowStatus(FilterStatus::OutputError);
     }
     if (!MemoryMode()) {
-        if (FileSetEnd(outputFile) == 0) {
+        if (FileSetEnd(outputFile_) == 0) {
             ThrowStatus(FilterStatus::OutputError);
         }
         return;
     }
-    if (outputBlock == nullptr) {
+    if (outputBlock_ == nullptr) {
         ThrowStatus(FilterStatus::OutputError);
     }
-    block = GlobalBlock::Allocate(1);
-    if (!block) {
+    block_ = GlobalBlock::Allocate(1);
+    if (!block_) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    blockSize = 1;
+    blockSize_ = 1;
 }
 
 void ExportContext::CompleteOutput() {
     Flush();
     // The block was grown ahead of the text; the host gets it at exactly the text's size and the zero byte.
-    const SIZE_T exact = SIZE_T{totalBytes} + 1;
-    if (MemoryMode() && blockSize != exact) {
-        if (!block.Resize(exact)) {
+    const SIZE_T exact = SIZE_T{totalBytes_} + 1;
+    if (MemoryMode() && blockSize_ != exact) {
+        if (!block_.Resize(exact)) {
             ThrowStatus(FilterStatus::NoMemory);
         }
-        blockSize = exact;
+        blockSize_ = exact;
     }
 }
 
 void ExportContext::Flush() {
-    if (bufferedBytes == 0) {
+    if (bufferedBytes_ == 0) {
         return;
     }
-    HandOn(buffer.data(), bufferedBytes);
-    bufferedBytes = 0;
+    HandOn(buffer_.data(), bufferedBytes_);
+    bufferedBytes_ = 0;
 }
 
 void ExportContext::HandOn(const char* data, std::uint32_t count) {
-    if (std::uint64_t{totalBytes} + count > MaxOutputBytes) {
+    if (std::uint64_t{totalBytes_} + count > MaxOutputBytes) {
         ThrowStatus(FilterStatus::OutputError);
     }
     if (MemoryMode()) {
@@ -108,12 +108,12 @@ void ExportContext::HandOn(const char* data, std::uint32_t count) {
     } else {
         WriteToFile(data, count);
     }
-    totalBytes += count;
+    totalBytes_ += count;
 }
 
 void ExportContext::WriteToFile(const char* data, std::uint32_t count) {
     DWORD written = 0;
-    if (FileWrite(outputFile, data, count, &written) == 0 || written != count) {
+    if (FileWrite(outputFile_, data, count, &written) == 0 || written != count) {
         ThrowStatus(FilterStatus::OutputError);
     }
 }
@@ -123,19 +123,19 @@ void ExportContext::AppendToBlock(const char* data, std::uint32_t count) {
     // does) then copies the text a bounded number of times, not once per flush. The growth is zero-filled,
     // so the byte behind the text stays zero. A failed resize leaves the old block with the context, which
     // frees it.
-    const SIZE_T needed = SIZE_T{totalBytes} + count + 1;
-    if (needed > blockSize) {
-        const SIZE_T grown = std::max(needed, std::min<SIZE_T>(2 * blockSize, MaxOutputBytes + 1));
-        if (!block.Resize(grown)) {
+    const SIZE_T needed = SIZE_T{totalBytes_} + count + 1;
+    if (needed > blockSize_) {
+        const SIZE_T grown = std::max(needed, std::min<SIZE_T>(2 * blockSize_, MaxOutputBytes + 1));
+        if (!block_.Resize(grown)) {
             ThrowStatus(FilterStatus::NoMemory);
         }
-        blockSize = grown;
+        blockSize_ = grown;
     }
-    const BlockLock lock(block);
+    const BlockLock lock(block_);
     if (!lock) {
         ThrowStatus(FilterStatus::NoMemory);
     }
-    std::memcpy(lock.Bytes().Sub(totalBytes, count).data(), data, count);
+    std::memcpy(lock.Bytes().Sub(totalBytes_, count).Data(), data, count);
 }
 
 }  // namespace cssfilter

@@ -48,7 +48,7 @@ class ExportContext {
     // The name must have passed RequireSelectorName, as ConvertStyles checks every name before the first
     // rule.
     bool StyleToRuleset(ConstByteView bytes);
-    const StyleRule& Rule() const { return rule; }
+    const StyleRule& Rule() const { return rule_; }
 
     // Writes the rule as CSS text, then hands the buffer on once it holds CssFlushThreshold bytes or more.
     void WriteRule(const StyleRule& styleRule);
@@ -63,11 +63,11 @@ class ExportContext {
     void CompleteOutput();
 
     // What tests and the driver look at.
-    std::uint32_t TotalBytes() const { return totalBytes; }
-    std::uint32_t BufferedBytes() const { return bufferedBytes; }
-    std::string_view BufferedText() const { return std::string_view(buffer.data(), bufferedBytes); }
-    HGLOBAL OwnedBlock() const { return block.Handle(); }
-    bool MemoryMode() const { return outputFile == INVALID_HANDLE_VALUE; }
+    std::uint32_t TotalBytes() const { return totalBytes_; }
+    std::uint32_t BufferedBytes() const { return bufferedBytes_; }
+    std::string_view BufferedText() const { return std::string_view(buffer_.data(), bufferedBytes_); }
+    HGLOBAL OwnedBlock() const { return block_.Handle(); }
+    bool MemoryMode() const { return outputFile_ == INVALID_HANDLE_VALUE; }
 
   private:
     // Gives `count` bytes to the file or appends them to the memory block, and counts them.
@@ -76,29 +76,29 @@ class ExportContext {
     void AppendToBlock(const char* data, std::uint32_t count);
     void PrepareOutput();
 
-    HGLOBAL styleData;
-    HANDLE outputFile;
-    HGLOBAL* outputBlock;
-    [[maybe_unused]] void* reserved4;  // never read
-    std::uint32_t* bytesWritten;
-    std::array<unsigned char, StyleDataHeader::Size> header{};
+    HGLOBAL styleData_;
+    HANDLE outputFile_;
+    HGLOBAL* outputBlock_;
+    [[maybe_unused]] void* reserved4_;  // never read
+    std::uint32_t* bytesWritten_;
+    std::array<unsigned char, StyleDataHeader::Size> header_{};
     // The style data, locked from Open on for as long as the context lives, and its bytes: as many as the
     // platform reports for it; every read stays inside.
-    std::optional<BlockLock> sourceLock;
-    const unsigned char* source = nullptr;
-    std::size_t sourceSize = 0;
+    std::optional<BlockLock> sourceLock_;
+    const unsigned char* source_ = nullptr;
+    std::size_t sourceSize_ = 0;
     // The output block in memory mode until it is handed to the host; freed with the context otherwise. It
     // is grown ahead of the text, to `blockSize` bytes.
-    GlobalBlock block;
-    SIZE_T blockSize = 0;
-    std::uint32_t totalBytes = 0;
-    std::uint32_t bufferedBytes = 0;
-    CssTextBuffer buffer;
+    GlobalBlock block_;
+    SIZE_T blockSize_ = 0;
+    std::uint32_t totalBytes_ = 0;
+    std::uint32_t bufferedBytes_ = 0;
+    CssTextBuffer buffer_;
     // Kept from one style to the next, so that their storage is reused: the rule of the current style, the
     // units of its name and the escaped text of its face name.
-    StyleRule rule;
-    std::u16string nameUnits;
-    std::string escaped;
+    StyleRule rule_;
+    std::u16string nameUnits_;
+    std::string escaped_;
 };
 
 }  // namespace cssfilter

@@ -37,8 +37,8 @@ std::vector<std::size_t> CopyExportedStyles(ConstByteView data, const StyleRecor
     bool normalSeen = false;
     for (std::size_t i = 0; i < run.offsets.size(); ++i) {
         const StyleRecordView record = RecordAt(records, run, i);
-        const ConstByteView original = data.Sub(run.start + run.offsets[i], record.bytes().size());
-        std::memcpy(record.bytes().data(), original.data(), original.size());
+        const ConstByteView original = data.Sub(run.start + run.offsets[i], record.Bytes().Size());
+        std::memcpy(record.Bytes().Data(), original.Data(), original.Size());
         if (!IsConvertible(record)) {
             continue;
         }
@@ -60,13 +60,13 @@ void ExportContext::Run() {
     ConvertStyles();
     CompleteOutput();
     if (MemoryMode()) {
-        *outputBlock = block.Release();
+        *outputBlock_ = block_.Release();
     }
-    *bytesWritten = totalBytes;
+    *bytesWritten_ = totalBytes_;
 }
 
 void ExportContext::ConvertStyles() {
-    const ConstByteView data(source, sourceSize);
+    const ConstByteView data(source_, sourceSize_);
     const StyleRecordRun run = ReadStyleRecords(data);
     // The strip changes records, and the host's style data is only read: convert from a copy. Every name is
     // checked before any text is written, so a refused name stops the export before output.
@@ -76,8 +76,8 @@ void ExportContext::ConvertStyles() {
     for (const std::size_t index : exported) {
         const StyleRecordView record = RecordAt(records, run, index);
         StripInherited(record, records, run.offsets);
-        if (StyleToRuleset(record.bytes())) {
-            WriteRule(rule);
+        if (StyleToRuleset(record.Bytes())) {
+            WriteRule(rule_);
         }
     }
 }

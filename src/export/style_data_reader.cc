@@ -64,7 +64,7 @@ StyleRecordRun LocateRecords(ConstByteView data, std::uint64_t table) {
         return run;
     }
     const std::uint64_t header = table + StyleTable::HeaderOffset;
-    RequireInside(data, header, StyleTableHeader::StyleCount::end);
+    RequireInside(data, header, StyleTableHeader::StyleCount::End);
     const std::uint16_t count = data.Get<StyleTableHeader::StyleCount>(header);
     if (count == 0) {
         // Where no record starts may lie anywhere; the empty copy is then taken at the block's start.

@@ -354,16 +354,16 @@ void StyleDeclarations(ConstStyleRecordView record, StyleRule& rule) {
 }
 
 bool ExportContext::StyleToRuleset(ConstByteView bytes) {
-    rule.Clear();
-    if (bytes.size() == 0) {
+    rule_.Clear();
+    if (bytes.Size() == 0) {
         return false;
     }
     const ConstStyleRecordView record(bytes);
-    StyleDeclarations(record, rule);
-    if (rule.DeclarationCount() == 0) {
+    StyleDeclarations(record, rule_);
+    if (rule_.DeclarationCount() == 0) {
         return false;
     }
-    StyleSelectorText(record, nameUnits, rule.Selector());
+    StyleSelectorText(record, nameUnits_, rule_.Selector());
     return true;
 }
 

@@ -20,7 +20,7 @@ struct StyleDataHeader {
     static constexpr std::uint16_t MinVersion = 900;
     static constexpr std::uint16_t MaxVersion = 1800;
 };
-static_assert(StyleDataHeader::AuxOffset::end == StyleDataHeader::Size);
+static_assert(StyleDataHeader::AuxOffset::End == StyleDataHeader::Size);
 
 // Variable size: the fixed fields, a name of NameLength UTF-16 units, then the data size and the data.
 struct StyleDataSection {
@@ -39,7 +39,7 @@ struct AuxEntry {
     using DataSize = Field<std::uint32_t, 22>;
     static constexpr std::size_t FixedSize = 36;
 };
-static_assert(AuxEntry::DataSize::end <= AuxEntry::FixedSize);
+static_assert(AuxEntry::DataSize::End <= AuxEntry::FixedSize);
 
 struct StyleTable {
     using TableSize = Field<std::uint32_t, 4>;
@@ -55,6 +55,6 @@ struct StyleTableHeader {
     using BlockSize2 = Field<std::uint16_t, 30>;
     using StyleCount = Field<std::uint16_t, 32>;
 };
-static_assert(StyleTableHeader::StyleCount::end == 34);
+static_assert(StyleTableHeader::StyleCount::End == 34);
 
 }  // namespace cssfilter

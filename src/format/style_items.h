@@ -31,7 +31,7 @@ struct StyleItem {
     static constexpr std::uint32_t DisplayWithFrameSize = 100;
 };
 
-static_assert(StyleItem::PayloadKind::end == StyleItem::HeaderSize);
+static_assert(StyleItem::PayloadKind::End == StyleItem::HeaderSize);
 
 // Which attribute an item carries. Tags 3 and 11 are never written.
 enum class ItemTag : std::uint32_t {
@@ -132,14 +132,14 @@ struct FrameRecord {
     static constexpr std::uint32_t InitialBackColor = BackColorNotSet;
 };
 
-static_assert(FrameRecord::BorderWidth::end == FrameRecord::Padding::offset);
-static_assert(FrameRecord::Padding::end == FrameRecord::BackColor::offset);
-static_assert(FrameRecord::BackColor::end == FrameRecord::VerticalAlign::offset);
-static_assert(FrameRecord::VerticalAlign::end == FrameRecord::Reserved21::offset);
-static_assert(FrameRecord::Reserved21::end == FrameRecord::BorderColor::offset);
-static_assert(FrameRecord::BorderColor::end == FrameRecord::Reserved48::offset);
-static_assert(FrameRecord::Reserved48::end == FrameRecord::Flags::offset);
-static_assert(FrameRecord::Flags::end == FrameRecord::Size);
+static_assert(FrameRecord::BorderWidth::End == FrameRecord::Padding::Offset);
+static_assert(FrameRecord::Padding::End == FrameRecord::BackColor::Offset);
+static_assert(FrameRecord::BackColor::End == FrameRecord::VerticalAlign::Offset);
+static_assert(FrameRecord::VerticalAlign::End == FrameRecord::Reserved21::Offset);
+static_assert(FrameRecord::Reserved21::End == FrameRecord::BorderColor::Offset);
+static_assert(FrameRecord::BorderColor::End == FrameRecord::Reserved48::Offset);
+static_assert(FrameRecord::Reserved48::End == FrameRecord::Flags::Offset);
+static_assert(FrameRecord::Flags::End == FrameRecord::Size);
 static_assert(StyleItem::HeaderSize + FrameRecord::Size == StyleItem::DisplayWithFrameSize);
 
 // Which values of a frame record were given. The side order is left, top, right, bottom, unlike the record's
@@ -170,7 +170,7 @@ struct StyleRecordBlockHeader {
     static constexpr std::size_t Size = 12;
 };
 
-static_assert(StyleRecordBlockHeader::StyleCount::end == StyleRecordBlockHeader::Size);
+static_assert(StyleRecordBlockHeader::StyleCount::End == StyleRecordBlockHeader::Size);
 
 // The block: the header, then `StyleCount` records back to back, with no gap and no terminator; it is
 // exactly `TotalSize` bytes long.

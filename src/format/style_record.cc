@@ -6,7 +6,7 @@
 namespace cssfilter {
 
 ConstStyleRecordView::ConstStyleRecordView(ConstByteView bytes) : bytes_(bytes) {
-    if (bytes.size() < StyleRecord::FixedSize) {
+    if (bytes.Size() < StyleRecord::FixedSize) {
         throw std::out_of_range("style record shorter than its fixed part");
     }
 }
@@ -49,10 +49,10 @@ std::string_view ConstStyleRecordView::FontName() const {
     if (IsNull()) {
         return {};
     }
-    const ConstByteView field = bytes_.Sub(StyleRecord::FontName::offset, StyleRecord::FontNameBytes);
-    const auto* first = reinterpret_cast<const char*>(field.data());
+    const ConstByteView field = bytes_.Sub(StyleRecord::FontName::Offset, StyleRecord::FontNameBytes);
+    const auto* first = reinterpret_cast<const char*>(field.Data());
     return std::string_view(first,
-                            static_cast<std::size_t>(std::find(first, first + field.size(), '\0') - first));
+                            static_cast<std::size_t>(std::find(first, first + field.Size(), '\0') - first));
 }
 
 StyleRecordView::StyleRecordView(ByteView bytes) : ConstStyleRecordView(bytes), writable_(bytes) {}
@@ -62,20 +62,20 @@ std::optional<StyleRecordView> StyleRecordView::At(ByteView records, std::uint64
     if (!found) {
         return std::nullopt;
     }
-    return StyleRecordView(records.Sub(offset, found->bytes().size()));
+    return StyleRecordView(records.Sub(offset, found->Bytes().Size()));
 }
 
 void StyleRecordView::SetFontName(std::string_view name) const {
     for (std::size_t i = 0; i < StyleRecord::FontNameBytes; ++i) {
         const auto byte = i < name.size() ? static_cast<std::uint8_t>(name[i]) : std::uint8_t{0};
-        writable_.Write<std::uint8_t>(StyleRecord::FontName::offset + i, byte);
+        writable_.Write<std::uint8_t>(StyleRecord::FontName::Offset + i, byte);
     }
 }
 
 void StyleRecordView::SetFontNameW(std::u16string_view name) const {
     for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
         const auto unit = i < name.size() ? static_cast<std::uint16_t>(name[i]) : std::uint16_t{0};
-        writable_.Write<std::uint16_t>(StyleRecord::FontNameW::offset + 2 * i, unit);
+        writable_.Write<std::uint16_t>(StyleRecord::FontNameW::Offset + 2 * i, unit);
     }
 }
 

@@ -29,8 +29,8 @@ struct StyleRecord {
     // The name follows the fixed part directly.
     static constexpr std::size_t FixedSize = 274;
     static constexpr std::size_t NameOffset = FixedSize;
-    static constexpr std::size_t FontNameBytes = FontName::width;
-    static constexpr std::size_t FontNameWUnits = FontNameW::width / 2;
+    static constexpr std::size_t FontNameBytes = FontName::Width;
+    static constexpr std::size_t FontNameWUnits = FontNameW::Width / 2;
 };
 
 // Every field and gap of the fixed part in offset order, as (offset, width), so the compiler can check that
@@ -66,12 +66,12 @@ static_assert(TilesExactly(StyleRecord::FixedSize), "the fixed part must tile 27
 }  // namespace style_record_layout
 
 // The documented offsets of the fields at odd or easily mistaken places.
-static_assert(StyleRecord::FontName::offset == 28 && StyleRecord::FontNameW::offset == 76);
-static_assert(StyleRecord::TextColor::offset == 142 && StyleRecord::ParaFlags::offset == 150);
-static_assert(StyleRecord::NumberingByte::offset == 216 && StyleRecord::NumberingWordB::offset == 217);
-static_assert(StyleRecord::NumberingWordE::offset == 223 && StyleRecord::NumberingWordF::offset == 226);
-static_assert(StyleRecord::NameLength::offset == 246 && StyleRecord::CapsFlags::offset == 259);
-static_assert(StyleRecord::LetterSpacing::end == StyleRecord::FixedSize);
+static_assert(StyleRecord::FontName::Offset == 28 && StyleRecord::FontNameW::Offset == 76);
+static_assert(StyleRecord::TextColor::Offset == 142 && StyleRecord::ParaFlags::Offset == 150);
+static_assert(StyleRecord::NumberingByte::Offset == 216 && StyleRecord::NumberingWordB::Offset == 217);
+static_assert(StyleRecord::NumberingWordE::Offset == 223 && StyleRecord::NumberingWordF::Offset == 226);
+static_assert(StyleRecord::NameLength::Offset == 246 && StyleRecord::CapsFlags::Offset == 259);
+static_assert(StyleRecord::LetterSpacing::End == StyleRecord::FixedSize);
 
 // The field values are the host's plain integers (a record can carry any kind or type), so the named values
 // are constants of the field's width rather than enumerations.
@@ -178,8 +178,8 @@ class ConstStyleRecordView {
     // inside and `RecordSize` covers at least the fixed part; none otherwise.
     static std::optional<ConstStyleRecordView> At(ConstByteView records, std::uint64_t offset);
 
-    bool IsNull() const { return bytes_.data() == nullptr; }
-    ConstByteView bytes() const { return bytes_; }
+    bool IsNull() const { return bytes_.Data() == nullptr; }
+    ConstByteView Bytes() const { return bytes_; }
 
     template <typename F>
     typename F::Type Get() const {
@@ -206,10 +206,10 @@ void ConstStyleRecordView::ForEachNameUnit(Take take) const {
     if (IsNull()) {
         return;
     }
-    const std::uint64_t room = bytes_.size() - StyleRecord::NameOffset;
+    const std::uint64_t room = bytes_.Size() - StyleRecord::NameOffset;
     const std::uint64_t units = std::min<std::uint64_t>(Get<StyleRecord::NameLength>(), room) / 2;
     // One check covers every unit read below.
-    const unsigned char* name = bytes_.Sub(StyleRecord::NameOffset, 2 * units).data();
+    const unsigned char* name = bytes_.Sub(StyleRecord::NameOffset, 2 * units).Data();
     for (std::uint64_t i = 0; i < units; ++i) {
         const auto unit = static_cast<char16_t>(name[2 * i] | name[2 * i + 1] << 8);
         if (unit == 0 || !take(unit)) {
@@ -226,7 +226,7 @@ class StyleRecordView : public ConstStyleRecordView {
 
     static std::optional<StyleRecordView> At(ByteView records, std::uint64_t offset);
 
-    ByteView bytes() const { return writable_; }
+    ByteView Bytes() const { return writable_; }
 
     template <typename F>
     void Set(typename F::Type value) const {

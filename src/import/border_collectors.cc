@@ -21,7 +21,7 @@ struct BorderLonghand {
     std::size_t side;
 };
 
-constexpr BorderLonghand kBorderLonghands[] = {
+constexpr BorderLonghand BorderLonghands[] = {
     {PropertyId::BorderLeftColor, BorderPart::Color, BorderSide::Left},
     {PropertyId::BorderTopColor, BorderPart::Color, BorderSide::Top},
     {PropertyId::BorderRightColor, BorderPart::Color, BorderSide::Right},
@@ -37,7 +37,7 @@ constexpr BorderLonghand kBorderLonghands[] = {
 };
 
 const BorderLonghand* FindBorderLonghand(PropertyId property) {
-    for (const BorderLonghand& longhand : kBorderLonghands) {
+    for (const BorderLonghand& longhand : BorderLonghands) {
         if (longhand.property == property) {
             return &longhand;
         }

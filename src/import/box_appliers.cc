@@ -117,7 +117,7 @@ void ApplyMargins(ImportContext& context) {
         }
     }
 
-    constexpr std::array<ItemTag, BorderSide::Count> tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
+    constexpr std::array<ItemTag, BorderSide::Count> Tags = {ItemTag::MarginLeft, ItemTag::MarginTop,
                                                              ItemTag::MarginRight, ItemTag::MarginBottom};
     std::array<std::optional<std::int16_t>, BorderSide::Count> margins{};
     for (std::size_t side = 0; side < BorderSide::Count; ++side) {
@@ -125,7 +125,7 @@ void ApplyMargins(ImportContext& context) {
             const std::int32_t twips =
                 std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
             margins[side] = static_cast<std::int16_t>(twips);
-            AddNumberItem(context, twips, tags[side], ItemUnit::Twips);
+            AddNumberItem(context, twips, Tags[side], ItemUnit::Twips);
         }
     }
 

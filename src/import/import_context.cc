@@ -186,7 +186,7 @@ void ImportContext::Flush(bool final) {
         if (!lock) {
             ThrowStatus(FilterStatus::NoMemory);
         }
-        std::memcpy(lock.Bytes().Sub(header.totalSize, moved).data(), buffer.get(), moved);
+        std::memcpy(lock.Bytes().Sub(header.totalSize, moved).Data(), buffer.get(), moved);
         header.totalSize = static_cast<std::uint32_t>(size);
     }
     if (moved != bufferUsed) {

@@ -17,7 +17,7 @@ struct ListStyleRow {
     std::uint16_t bullet;
 };
 
-constexpr ListStyleRow kListStyles[] = {
+constexpr ListStyleRow ListStyles[] = {
     {KeywordId::None, NumberingType::None, 0},
     {KeywordId::Disc, NumberingType::Bullet, 0x2022},
     {KeywordId::Circle, NumberingType::Bullet, 0x25E6},
@@ -32,7 +32,7 @@ constexpr ListStyleRow kListStyles[] = {
 
 // Every keyword outside the table numbers in decimal.
 ListStyleRow ListStyleOf(KeywordId keyword) {
-    for (const ListStyleRow& row : kListStyles) {
+    for (const ListStyleRow& row : ListStyles) {
         if (row.keyword == keyword) {
             return row;
         }

@@ -56,15 +56,15 @@ void GlobalBlock::Free() {
 }
 
 GlobalBlock CopyToGlobalBlock(ConstByteView bytes) {
-    GlobalBlock block = GlobalBlock::Allocate(bytes.size());
-    if (!block || bytes.size() == 0) {
+    GlobalBlock block = GlobalBlock::Allocate(bytes.Size());
+    if (!block || bytes.Size() == 0) {
         return block;
     }
     const BlockLock lock(block);
     if (!lock) {
         return GlobalBlock();
     }
-    std::memcpy(lock.Bytes().data(), bytes.data(), bytes.size());
+    std::memcpy(lock.Bytes().Data(), bytes.Data(), bytes.Size());
     return block;
 }
 

@@ -29,11 +29,11 @@ bool IsQuoteChar(char c) {
 
 // The family that a word of a "font" value names: for a word that opens a quote, the text up to the
 // matching quote even across blanks (or the rest of the text when it is never closed); else the word.
-std::string CandidateFamily(const std::string& text, std::size_t word_start, const std::string& word) {
+std::string CandidateFamily(const std::string& text, std::size_t wordStart, const std::string& word) {
     if (word.empty() || !IsQuoteChar(word.front())) {
         return word;
     }
-    const std::size_t inside = word_start + 1;
+    const std::size_t inside = wordStart + 1;
     const std::size_t close = text.find(word.front(), inside);
     return close == std::string::npos ? text.substr(inside) : text.substr(inside, close - inside);
 }
@@ -123,7 +123,7 @@ void ExpandFontFamily(DeclarationList& list, std::string value) {
 
 void ExpandFont(DeclarationList& list, std::string value) {
     value.push_back(' ');
-    bool family_taken = false;
+    bool familyTaken = false;
     std::size_t start = 0;
     for (std::size_t blank = value.find(' '); blank != std::string::npos; blank = value.find(' ', start)) {
         std::string word = value.substr(start, blank - start);
@@ -143,9 +143,9 @@ void ExpandFont(DeclarationList& list, std::string value) {
             AppendLonghand(list, "font-weight", word);
         } else if (IsAllDigits(word) || IsLength(word)) {
             AppendFontSize(list, word);
-        } else if (!family_taken) {
+        } else if (!familyTaken) {
             ExpandFontFamily(list, family);
-            family_taken = true;
+            familyTaken = true;
         }
     }
 }

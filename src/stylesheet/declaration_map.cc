@@ -97,7 +97,7 @@ bool operator==(const PropertyValues& a, const PropertyValues::Map& b) {
                       });
 }
 
-DeclarationMap::DeclarationMap(std::string element_name) : element(std::move(element_name)) {}
+DeclarationMap::DeclarationMap(std::string elementName) : element(std::move(elementName)) {}
 
 std::shared_ptr<Declaration> DeclarationMap::GetDeclaration(PropertyId property) const {
     std::shared_ptr<Declaration> declaration = MakeDeclaration(static_cast<PropertyId>(0), "");

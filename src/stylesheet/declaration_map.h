@@ -66,12 +66,12 @@ class PropertyValues {
     std::vector<value_type> entries_;
     // For each PropertyId, its entry's place plus one; 0 when it has none.
     std::array<std::uint32_t, PropertyCount> slots_{};
-// NOLINTEND(readability-identifier-naming)
+    // NOLINTEND(readability-identifier-naming)
 };
 
 class DeclarationMap {
   public:
-    explicit DeclarationMap(std::string element_name);
+    explicit DeclarationMap(std::string elementName);
 
     // A new plain declaration holding the property's value; property 0 and an empty value when it has none.
     std::shared_ptr<Declaration> GetDeclaration(PropertyId property) const;

@@ -108,17 +108,17 @@ struct ValueParts {
 // Importance has no effect on the cascade, so a final "!important" is cut before the value is read, with the
 // white space before its "!"; what follows "important" stays. Only the last one is cut.
 ValueParts WithoutImportant(std::string_view raw) {
-    constexpr std::string_view important = "important";
-    const std::size_t word_end = SkipSpaceBackward(raw, raw.size());
-    if (word_end < important.size() ||
-        !EqualsIgnoringCase(raw.substr(word_end - important.size(), important.size()), important)) {
+    constexpr std::string_view Important = "important";
+    const std::size_t wordEnd = SkipSpaceBackward(raw, raw.size());
+    if (wordEnd < Important.size() ||
+        !EqualsIgnoringCase(raw.substr(wordEnd - Important.size(), Important.size()), Important)) {
         return {raw, {}};
     }
-    const std::size_t bang_end = SkipSpaceBackward(raw, word_end - important.size());
-    if (bang_end == 0 || raw[bang_end - 1] != '!') {
+    const std::size_t bangEnd = SkipSpaceBackward(raw, wordEnd - Important.size());
+    if (bangEnd == 0 || raw[bangEnd - 1] != '!') {
         return {raw, {}};
     }
-    return {raw.substr(0, SkipSpaceBackward(raw, bang_end - 1)), raw.substr(word_end)};
+    return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
 // Replaces `value` with the value characters of the raw text; its buffer is kept for the next pair.
@@ -230,28 +230,28 @@ void NormalizeSelector(std::string& piece) {
     // Up to the first white space or combinator every character stays where it is.
     std::size_t kept =
         static_cast<std::size_t>(std::find_if(text, text + length, IsSpaceOrCombinator) - text);
-    bool after_space = false;
-    bool after_combinator = false;
+    bool afterSpace = false;
+    bool afterCombinator = false;
     for (std::size_t i = kept; i < length; ++i) {
         const char c = text[i];
         if (!IsSpaceOrCombinator(c)) {
-            after_space = false;
-            after_combinator = false;
+            afterSpace = false;
+            afterCombinator = false;
             text[kept++] = c;
             continue;
         }
         const bool space = (ClassOf(c) & SpaceByte) != 0;
-        const bool repeated_space = space && after_space;
-        after_space = space;
-        if (repeated_space) {
+        const bool repeatedSpace = space && afterSpace;
+        afterSpace = space;
+        if (repeatedSpace) {
             continue;
         }
-        if (after_combinator && space) {
-            after_combinator = false;
+        if (afterCombinator && space) {
+            afterCombinator = false;
             continue;
         }
-        after_combinator = (ClassOf(c) & CombinatorByte) != 0;
-        if (after_combinator && kept != 0 && IsCssSpace(text[kept - 1])) {
+        afterCombinator = (ClassOf(c) & CombinatorByte) != 0;
+        if (afterCombinator && kept != 0 && IsCssSpace(text[kept - 1])) {
             --kept;
         }
         text[kept++] = c;

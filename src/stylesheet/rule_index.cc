@@ -34,20 +34,20 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
             continue;
         }
         if (MatchesByText(*selector)) {
-            auto entry = by_text_.find(selector->Text());
-            if (entry == by_text_.end()) {
-                entry = by_text_.emplace(selector->Text(), std::vector<std::size_t>{}).first;
+            auto entry = byText_.find(selector->Text());
+            if (entry == byText_.end()) {
+                entry = byText_.emplace(selector->Text(), std::vector<std::size_t>{}).first;
             }
             AppendOnce(entry->second, position);
         } else {
-            AppendOnce(not_textual_, position);
+            AppendOnce(notTextual_, position);
         }
     }
 }
 
 std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
-    const auto entry = by_text_.find(text);
-    if (entry == by_text_.end()) {
+    const auto entry = byText_.find(text);
+    if (entry == byText_.end()) {
         return {};
     }
     return entry->second;

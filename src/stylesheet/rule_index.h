@@ -27,11 +27,11 @@ class RuleIndex {
 
     // Ascending, each once: the rules with a selector that does not match by its text alone (a contextual
     // one). Whether they apply to a name must be asked with Ruleset::Matches.
-    std::span<const std::size_t> NotTextual() const { return not_textual_; }
+    std::span<const std::size_t> NotTextual() const { return notTextual_; }
 
   private:
-    std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> by_text_;
-    std::vector<std::size_t> not_textual_;
+    std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> byText_;
+    std::vector<std::size_t> notTextual_;
 };
 
 }  // namespace cssfilter

@@ -5,11 +5,11 @@
 
 namespace cssfilter {
 
-Ruleset::Ruleset(const SelectorList& selector_list, const DeclarationList& declaration_list)
-    : selectors(selector_list), declarations(declaration_list) {}
+Ruleset::Ruleset(const SelectorList& selectorList, const DeclarationList& declarationList)
+    : selectors(selectorList), declarations(declarationList) {}
 
-Ruleset::Ruleset(SelectorList&& selector_list, DeclarationList&& declaration_list)
-    : selectors(std::move(selector_list)), declarations(std::move(declaration_list)) {}
+Ruleset::Ruleset(SelectorList&& selectorList, DeclarationList&& declarationList)
+    : selectors(std::move(selectorList)), declarations(std::move(declarationList)) {}
 
 bool Ruleset::Matches(const Selector* element) const {
     if (element == nullptr) {

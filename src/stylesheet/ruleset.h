@@ -12,9 +12,9 @@ namespace cssfilter {
 class Ruleset {
   public:
     // Holds the very objects of the two lists; later changes to the lists do not reach the rule.
-    Ruleset(const SelectorList& selector_list, const DeclarationList& declaration_list);
+    Ruleset(const SelectorList& selectorList, const DeclarationList& declarationList);
     // Takes the two lists over.
-    Ruleset(SelectorList&& selector_list, DeclarationList&& declaration_list);
+    Ruleset(SelectorList&& selectorList, DeclarationList&& declarationList);
 
     // True when one of the selectors matches `element` (possibly null); empty entries are passed over.
     bool Matches(const Selector* element) const;

@@ -34,7 +34,7 @@ SelectorKind Selector::Kind() const {
     return SelectorKind::Selector;
 }
 
-SimpleSelector::SimpleSelector(std::string selector_name) : name(std::move(selector_name)) {}
+SimpleSelector::SimpleSelector(std::string selectorName) : name(std::move(selectorName)) {}
 
 SimpleSelector::~SimpleSelector() = default;
 
@@ -58,8 +58,8 @@ SelectorKind WildcardSelector::Kind() const {
     return SelectorKind::Wildcard;
 }
 
-DotSelector::DotSelector(std::string element, std::string_view class_name)
-    : SimpleSelector(element), text(Joined(std::move(element), '.', class_name)) {}
+DotSelector::DotSelector(std::string element, std::string_view className)
+    : SimpleSelector(element), text(Joined(std::move(element), '.', className)) {}
 
 DotSelector::~DotSelector() = default;
 

@@ -42,7 +42,7 @@ using SelectorList = std::vector<std::shared_ptr<Selector>>;
 // A type selector, or any selector token without "." or "#" (such as "div p" or "a:hover"), as written.
 class SimpleSelector : public Selector {
   public:
-    explicit SimpleSelector(std::string selector_name);
+    explicit SimpleSelector(std::string selectorName);
     ~SimpleSelector() override;
 
     const std::string& Text() const override;
@@ -66,7 +66,7 @@ class WildcardSelector : public SimpleSelector {
 // element "." class; `name` holds the element part, possibly empty.
 class DotSelector : public SimpleSelector {
   public:
-    DotSelector(std::string element, std::string_view class_name);
+    DotSelector(std::string element, std::string_view className);
     ~DotSelector() override;
 
     const std::string& Text() const override;

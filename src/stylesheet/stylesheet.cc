@@ -32,21 +32,21 @@ void Stylesheet::AddRuleset(std::shared_ptr<Ruleset> ruleset) {
 template <typename Visit>
 void Stylesheet::ForEachMatchingRule(std::string_view element, Visit&& visit) const {
     const std::span<const std::size_t> listed = index_.WithText(element);
-    const std::span<const std::size_t> to_ask = index_.NotTextual();
+    const std::span<const std::size_t> toAsk = index_.NotTextual();
     std::optional<SimpleSelector> probe;
-    if (!to_ask.empty()) {
+    if (!toAsk.empty()) {
         probe.emplace(std::string(element));
     }
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < listed.size() || j < to_ask.size()) {
-        if (j == to_ask.size() || (i < listed.size() && listed[i] <= to_ask[j])) {
-            if (j < to_ask.size() && to_ask[j] == listed[i]) {
+    while (i < listed.size() || j < toAsk.size()) {
+        if (j == toAsk.size() || (i < listed.size() && listed[i] <= toAsk[j])) {
+            if (j < toAsk.size() && toAsk[j] == listed[i]) {
                 ++j;
             }
             visit(*rules[listed[i++]]);
         } else {
-            const Ruleset& rule = *rules[to_ask[j++]];
+            const Ruleset& rule = *rules[toAsk[j++]];
             if (rule.Matches(&*probe)) {
                 visit(rule);
             }

@@ -16,27 +16,27 @@ namespace cssfilter {
 template <std::integral T, std::size_t Start>
 struct Field {
     using Type = T;
-    static constexpr std::size_t offset = Start;
-    static constexpr std::size_t width = sizeof(T);
-    static constexpr std::size_t end = Start + sizeof(T);
+    static constexpr std::size_t Offset = Start;
+    static constexpr std::size_t Width = sizeof(T);
+    static constexpr std::size_t End = Start + sizeof(T);
 };
 
 // A run of bytes inside a packed layout (texts, reserved gaps), described like a `Field`.
 template <std::size_t Start, std::size_t Length>
 struct ByteRange {
-    static constexpr std::size_t offset = Start;
-    static constexpr std::size_t width = Length;
-    static constexpr std::size_t end = Start + Length;
+    static constexpr std::size_t Offset = Start;
+    static constexpr std::size_t Width = Length;
+    static constexpr std::size_t End = Start + Length;
 };
 
 // A run of `Slots` fields of one type back to back (per-side values), with the offset of each slot.
 template <std::integral T, std::size_t Start, std::size_t Slots>
 struct FieldArray {
     using Type = T;
-    static constexpr std::size_t offset = Start;
-    static constexpr std::size_t count = Slots;
-    static constexpr std::size_t width = sizeof(T) * Slots;
-    static constexpr std::size_t end = Start + width;
+    static constexpr std::size_t Offset = Start;
+    static constexpr std::size_t Count = Slots;
+    static constexpr std::size_t Width = sizeof(T) * Slots;
+    static constexpr std::size_t End = Start + Width;
 
     template <std::size_t Index>
     requires(Index < Slots) using At = Field<T, Start + Index * sizeof(T)>;
@@ -52,8 +52,8 @@ class ConstByteView {
     constexpr ConstByteView(const void* data, std::size_t size)
         : data_(static_cast<const unsigned char*>(data)), size_(size) {}
 
-    constexpr const unsigned char* data() const { return data_; }
-    constexpr std::size_t size() const { return size_; }
+    constexpr const unsigned char* Data() const { return data_; }
+    constexpr std::size_t Size() const { return size_; }
 
     constexpr bool Contains(std::uint64_t offset, std::uint64_t width) const {
         return offset <= size_ && width <= size_ - offset;
@@ -79,7 +79,7 @@ class ConstByteView {
 
     template <typename F>
     typename F::Type Get(std::uint64_t base = 0) const {
-        return Read<typename F::Type>(base + F::offset);
+        return Read<typename F::Type>(base + F::Offset);
     }
 
   protected:
@@ -100,11 +100,11 @@ class ByteView : public ConstByteView {
     constexpr ByteView() = default;
     constexpr ByteView(void* data, std::size_t size) : ConstByteView(data, size) {}
 
-    unsigned char* data() const { return const_cast<unsigned char*>(ConstByteView::data()); }
+    unsigned char* Data() const { return const_cast<unsigned char*>(ConstByteView::Data()); }
 
     ByteView Sub(std::uint64_t offset, std::uint64_t width) const {
         Require(offset, width);
-        return ByteView(data() + offset, static_cast<std::size_t>(width));
+        return ByteView(Data() + offset, static_cast<std::size_t>(width));
     }
 
     template <std::integral T>
@@ -112,13 +112,13 @@ class ByteView : public ConstByteView {
         Require(offset, sizeof(T));
         auto bits = static_cast<std::make_unsigned_t<T>>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i) {
-            data()[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
+            Data()[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
         }
     }
 
     template <typename F>
     void Set(typename F::Type value, std::uint64_t base = 0) const {
-        Write<typename F::Type>(base + F::offset, value);
+        Write<typename F::Type>(base + F::Offset, value);
     }
 };
 

@@ -22,7 +22,7 @@ struct NamedValue {
 
 // The extended colour keywords, gray and grey spellings both. Two values differ on purpose from the
 // published table and must stay as they are: mediumpurple (published 9370db) and palevioletred (db7093).
-constexpr NamedValue kExtendedColors[] = {
+constexpr NamedValue ExtendedColors[] = {
     {"aliceblue", "#f0f8ff"},
     {"antiquewhite", "#faebd7"},
     {"aqua", "#00ffff"},
@@ -174,7 +174,7 @@ constexpr NamedValue kExtendedColors[] = {
 
 // The CSS 2 system colours, with fixed values of our own rather than the desktop's. The key is "greytext"
 // (there is no graytext); buttonshadow and inactivecaptiontext have no entry.
-constexpr NamedValue kSystemColors[] = {
+constexpr NamedValue SystemColors[] = {
     {"activeborder", "#000000"},     {"activecaption", "#0000ff"},
     {"appworkspace", "#000000"},     {"background", "#000000"},
     {"buttonface", "#f0f0f0"},       {"buttonhighlight", "#ffffff"},
@@ -190,8 +190,8 @@ constexpr NamedValue kSystemColors[] = {
     {"windowframe", "#000000"},      {"windowtext", "#000000"},
 };
 
-static_assert(std::size(kExtendedColors) == 147);
-static_assert(std::size(kSystemColors) == 26);
+static_assert(std::size(ExtendedColors) == 147);
+static_assert(std::size(SystemColors) == 26);
 
 // The tables in key order, for a lookup by halves; no key appears twice in one table.
 template <std::size_t N>
@@ -210,8 +210,8 @@ constexpr bool HasDistinctKeys(const std::array<NamedValue, N>& sorted) {
            }) == sorted.end();
 }
 
-constexpr auto SortedExtendedColors = SortedByKey(kExtendedColors);
-constexpr auto SortedSystemColors = SortedByKey(kSystemColors);
+constexpr auto SortedExtendedColors = SortedByKey(ExtendedColors);
+constexpr auto SortedSystemColors = SortedByKey(SystemColors);
 static_assert(HasDistinctKeys(SortedExtendedColors) && HasDistinctKeys(SortedSystemColors));
 
 // The value of `key` in the sorted table, empty when the table has none.
@@ -222,7 +222,7 @@ std::string_view FindNamedValue(std::span<const NamedValue> entries, std::string
     return found != entries.end() && found->key == key ? found->value : std::string_view{};
 }
 
-constexpr NamedValue kGenericFonts[] = {
+constexpr NamedValue GenericFonts[] = {
     {"serif", "Times New Roman"}, {"sans-serif", "Arial"},      {"cursive", "Comic Sans MS"},
     {"fantasy", "Impact"},        {"monospace", "Courier New"},
 };
@@ -286,21 +286,21 @@ bool IsAllDigits(std::string_view text) {
 }  // namespace
 
 void BuildColorNameMap(ColorNameMap& map) {
-    InsertAll(map, kExtendedColors);
-    InsertAll(map, kSystemColors);
+    InsertAll(map, ExtendedColors);
+    InsertAll(map, SystemColors);
 }
 
 void BuildGenericFontMap(GenericFontMap& map) {
-    InsertAll(map, kGenericFonts);
+    InsertAll(map, GenericFonts);
 }
 
 const ColorNameMap& GetColorNameMap() {
-    static const ColorNameMap map = [] {
+    static const ColorNameMap Map = [] {
         ColorNameMap built;
         BuildColorNameMap(built);
         return built;
     }();
-    return map;
+    return Map;
 }
 
 // The system colours go into the map after the extended ones, so a key in both would take its system value.
@@ -310,12 +310,12 @@ std::string_view ColorNameValue(std::string_view lowerName) {
 }
 
 const GenericFontMap& GetGenericFontMap() {
-    static const GenericFontMap map = [] {
+    static const GenericFontMap Map = [] {
         GenericFontMap built;
         BuildGenericFontMap(built);
         return built;
     }();
-    return map;
+    return Map;
 }
 
 RgbColor ParseColor(std::string value, std::string& alpha) {

@@ -9,15 +9,15 @@ namespace cssfilter {
 // Truncates toward zero; values beyond the int range saturate to its nearer end, and NaN gives 0. A plain
 // cast would be undefined behaviour for all of these.
 constexpr std::int32_t TruncateToInt32(double x) {
-    constexpr double kAboveMax = 2147483648.0;   // 2^31: the first value that truncates above the range
-    constexpr double kBelowMin = -2147483649.0;  // the first value that truncates below it
+    constexpr double AboveMax = 2147483648.0;   // 2^31: the first value that truncates above the range
+    constexpr double BelowMin = -2147483649.0;  // the first value that truncates below it
     if (x != x) {
         return 0;
     }
-    if (x >= kAboveMax) {
+    if (x >= AboveMax) {
         return std::numeric_limits<std::int32_t>::max();
     }
-    if (x <= kBelowMin) {
+    if (x <= BelowMin) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(x);

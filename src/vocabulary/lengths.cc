@@ -67,11 +67,11 @@ LengthUnit UnitOf(std::string_view lowered) {
         std::string_view text;
         LengthUnit unit;
     };
-    static constexpr UnitName kUnits[] = {
+    static constexpr UnitName Units[] = {
         {"pt", LengthUnit::Pt}, {"px", LengthUnit::Px}, {"cm", LengthUnit::Cm}, {"mm", LengthUnit::Mm},
         {"pc", LengthUnit::Pc}, {"in", LengthUnit::In}, {"em", LengthUnit::Em},
     };
-    for (const UnitName& name : kUnits) {
+    for (const UnitName& name : Units) {
         if (name.text == lowered) {
             return name.unit;
         }

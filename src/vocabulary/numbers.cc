@@ -67,10 +67,10 @@ bool OverflowsAboveOne(std::string_view number) {
         std::string_view exponent = number.substr(e + 1);
         const bool negative = TakeSign(exponent);
         // Far beyond any order a text could offset, and far from the int64 limits.
-        constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;
+        constexpr std::int64_t ExponentLimit = std::int64_t{1} << 40;
         std::int64_t magnitude = 0;
         for (const char c : exponent) {
-            magnitude = std::min(kExponentLimit, magnitude * 10 + (c - '0'));
+            magnitude = std::min(ExponentLimit, magnitude * 10 + (c - '0'));
         }
         order += negative ? -magnitude : magnitude;
     }

@@ -60,13 +60,13 @@ void Tokenizer::Split(std::vector<std::string>& out) const {
 }
 
 void TrimLeft(std::string& text) {
-    const auto first_kept = std::find_if_not(text.begin(), text.end(), IsCssSpace);
-    text.erase(text.begin(), first_kept);
+    const auto firstKept = std::find_if_not(text.begin(), text.end(), IsCssSpace);
+    text.erase(text.begin(), firstKept);
 }
 
 void TrimRight(std::string& text) {
-    const auto last_kept = std::find_if_not(text.rbegin(), text.rend(), IsCssSpace);
-    text.erase(last_kept.base(), text.end());
+    const auto lastKept = std::find_if_not(text.rbegin(), text.rend(), IsCssSpace);
+    text.erase(lastKept.base(), text.end());
 }
 
 // One pass that writes over the text as it reads (the write position never passes the read position). A
@@ -77,7 +77,7 @@ void CompactColorFunctions(std::string& text) {
     const std::size_t length = text.size();
     std::size_t read = 0;
     std::size_t write = 0;
-    bool inside_function = false;
+    bool insideFunction = false;
     const auto copy = [&] { text[write++] = text[read++]; };
     while (read < length) {
         if (std::string_view(text).substr(read, Prefix.size()) == Prefix && length - read > Prefix.size()) {
@@ -92,19 +92,19 @@ void CompactColorFunctions(std::string& text) {
             }
             if (text[read] == '(') {
                 copy();
-                inside_function = true;
+                insideFunction = true;
                 if (read == length) {
                     break;
                 }
             }
         }
         const char c = text[read];
-        if (inside_function && c == ' ') {
+        if (insideFunction && c == ' ') {
             ++read;
             continue;
         }
-        if (inside_function && c == ')') {
-            inside_function = false;
+        if (insideFunction && c == ')') {
+            insideFunction = false;
         }
         copy();
     }

@@ -6,7 +6,7 @@
 namespace cssfilter {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 bool IsContinuation(std::uint32_t byte) {
     return (byte & 0xC0) == 0x80;
@@ -14,7 +14,7 @@ bool IsContinuation(std::uint32_t byte) {
 
 // Units before the first zero, stopping at the largest count the 32-bit lengths can express.
 template <typename Unit>
-std::int32_t CountToZero(const Unit* text, std::size_t limit = static_cast<std::size_t>(kUnlimitedBudget)) {
+std::int32_t CountToZero(const Unit* text, std::size_t limit = static_cast<std::size_t>(UnlimitedBudget)) {
     std::size_t n = 0;
     while (n < limit && text[n] != Unit{0}) {
         ++n;
@@ -26,7 +26,7 @@ std::int32_t CountToZero(const Unit* text, std::size_t limit = static_cast<std::
 // the string, so no length can make the decoder reach past it.
 template <typename String>
 std::int32_t StringLengthToZero(const String& text, std::int32_t length) {
-    const std::size_t size = std::min(text.size(), static_cast<std::size_t>(kUnlimitedBudget));
+    const std::size_t size = std::min(text.size(), static_cast<std::size_t>(UnlimitedBudget));
     if (length == -1) {
         return CountToZero(text.data(), size);
     }
@@ -35,7 +35,7 @@ std::int32_t StringLengthToZero(const String& text, std::int32_t length) {
 
 template <typename String>
 std::int32_t WholeStringLength(const String& text, std::int32_t length) {
-    const std::size_t size = std::min(text.size(), static_cast<std::size_t>(kUnlimitedBudget));
+    const std::size_t size = std::min(text.size(), static_cast<std::size_t>(UnlimitedBudget));
     if (length == -1) {
         return static_cast<std::int32_t>(size);
     }
@@ -66,7 +66,7 @@ std::int32_t ConvertIntoBuffer(const SourceUnit* source, std::int32_t sourceLeng
                                Encode encode) {
     const bool measuring = capacity == 0;
     DestinationUnit* cursor = measuring ? nullptr : destination;
-    std::int32_t budget = measuring ? kUnlimitedBudget : capacity;
+    std::int32_t budget = measuring ? UnlimitedBudget : capacity;
     std::int32_t units = 0;
     std::int32_t n = 0;
     if (source != nullptr) {
@@ -107,7 +107,7 @@ char32_t DecodeUtf8(const char* bytes, std::int32_t& index, std::int32_t length)
     if ((c & 0xE0) == 0xC0) {
         const std::uint32_t b1 = at(i + 1);
         if (!IsContinuation(b1)) {
-            return kReplacement;
+            return Replacement;
         }
         index = i + 1;
         return ((c & 0x1F) << 6) | (b1 & 0x3F);
@@ -119,7 +119,7 @@ char32_t DecodeUtf8(const char* bytes, std::int32_t& index, std::int32_t length)
         const std::uint32_t b1 = at(i + 1);
         const std::uint32_t b2 = at(i + 2);
         if (!IsContinuation(b1) || !IsContinuation(b2)) {
-            return kReplacement;
+            return Replacement;
         }
         index = i + 2;
         return ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
@@ -128,13 +128,13 @@ char32_t DecodeUtf8(const char* bytes, std::int32_t& index, std::int32_t length)
         return 0;
     }
     if ((c & 0xF8) != 0xF0) {
-        return kReplacement;
+        return Replacement;
     }
     const std::uint32_t b1 = at(i + 1);
     const std::uint32_t b2 = at(i + 2);
     const std::uint32_t b3 = at(i + 3);
     if (!IsContinuation(b1) || !IsContinuation(b2) || !IsContinuation(b3)) {
-        return kReplacement;
+        return Replacement;
     }
     index = i + 3;
     return ((c & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
@@ -152,13 +152,13 @@ char32_t DecodeUtf16(const char16_t* units, std::int32_t& index, std::int32_t le
         }
         const std::uint32_t v = units[i + 1];
         if (v < 0xDC00 || v > 0xDFFF) {
-            return kReplacement;
+            return Replacement;
         }
         index = i + 1;
         return 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
     }
     if (u >= 0xDC00 && u <= 0xDFFF) {
-        return kReplacement;
+        return Replacement;
     }
     return u;
 }
@@ -168,7 +168,7 @@ std::u16string Utf8ToUtf16(const std::string& text, std::int32_t length) {
     std::u16string result;
     result.reserve(Reservation(n, 1));
     DecodeLoop(text.data(), n, DecodeUtf8, [&result](char32_t cp) {
-        EncodeUtf16(AppendToStringSink<std::u16string>{&result}, cp, kUnlimitedBudget);
+        EncodeUtf16(AppendToStringSink<std::u16string>{&result}, cp, UnlimitedBudget);
         return true;
     });
     return result;
@@ -182,7 +182,7 @@ std::u16string Utf8ToUtf16(const char* text, std::int32_t length) {
     std::u16string result;
     result.reserve(Reservation(n, 1));
     DecodeLoop(text, n, DecodeUtf8, [&result](char32_t cp) {
-        EncodeUtf16(AppendToStringSink<std::u16string>{&result}, cp, kUnlimitedBudget);
+        EncodeUtf16(AppendToStringSink<std::u16string>{&result}, cp, UnlimitedBudget);
         return true;
     });
     return result;
@@ -212,11 +212,11 @@ std::int32_t WideLength(const char16_t* text) {
 }
 
 std::int32_t AppendUtf8(std::string* text, char32_t cp) {
-    return EncodeUtf8(AppendToStringSink<std::string>{text}, cp, kUnlimitedBudget);
+    return EncodeUtf8(AppendToStringSink<std::string>{text}, cp, UnlimitedBudget);
 }
 
 std::int32_t AppendUtf16(std::u16string* text, char32_t cp) {
-    return EncodeUtf16(AppendToStringSink<std::u16string>{text}, cp, kUnlimitedBudget);
+    return EncodeUtf16(AppendToStringSink<std::u16string>{text}, cp, UnlimitedBudget);
 }
 
 void AppendUtf8(std::string* text, const char16_t* units, std::int32_t count) {
@@ -260,7 +260,7 @@ std::u16string Utf32ToUtf16(const std::u32string& text, std::int32_t count) {
     std::u16string result;
     for (std::int32_t i = 0; i < n; ++i) {
         EncodeUtf16(AppendToStringSink<std::u16string>{&result}, text[static_cast<std::size_t>(i)],
-                    kUnlimitedBudget);
+                    UnlimitedBudget);
     }
     return result;
 }
@@ -271,7 +271,7 @@ std::string Utf32ToUtf8(const std::u32string& text, std::int32_t count) {
     result.reserve(text.size() * 4);
     for (std::int32_t i = 0; i < n; ++i) {
         EncodeUtf8(AppendToStringSink<std::string>{&result}, text[static_cast<std::size_t>(i)],
-                   kUnlimitedBudget);
+                   UnlimitedBudget);
     }
     return result;
 }

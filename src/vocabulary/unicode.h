@@ -13,7 +13,7 @@
 namespace cssfilter {
 
 // A budget that never runs out, used by the string conversions.
-inline constexpr std::int32_t kUnlimitedBudget = std::numeric_limits<std::int32_t>::max();
+inline constexpr std::int32_t UnlimitedBudget = std::numeric_limits<std::int32_t>::max();
 
 // A code-unit sink receives one code unit per call and returns nothing.
 template <typename Sink, typename Unit>

@@ -13,16 +13,16 @@ namespace cssfilter {
 namespace {
 
 // The letters for 1, 5, 10, 50, 100, 500 and 1000, each followed by a zero unit.
-constexpr char16_t kUpperRomanLetters[8] = u"IVXLCDM";
-constexpr char16_t kLowerRomanLetters[8] = u"ivxlcdm";
+constexpr char16_t UpperRomanLetters[8] = u"IVXLCDM";
+constexpr char16_t LowerRomanLetters[8] = u"ivxlcdm";
 
 // The piece of one decimal digit, as indexes into its place's letters one (0), five (1) and ten (2).
-constexpr std::array<std::string_view, 10> kRomanDigitPieces = {
+constexpr std::array<std::string_view, 10> RomanDigitPieces = {
     "", "0", "00", "000", "01", "1", "10", "100", "1000", "02",
 };
 
 // The 7-bit units are the whole character set of the classic "C" locale.
-constexpr std::uint32_t kLastCLocaleUnit = 0x7F;
+constexpr std::uint32_t LastCLocaleUnit = 0x7F;
 
 bool IsSkippedBeforeNumber(char16_t unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\n';
@@ -64,7 +64,7 @@ std::u16string_view RomanNumeral(std::int32_t n, const char16_t* letters, char16
         n /= 10;
     }
     for (std::size_t place = digits.size(); place-- > 0;) {
-        for (const char letter : kRomanDigitPieces[static_cast<std::size_t>(digits[place])]) {
+        for (const char letter : RomanDigitPieces[static_cast<std::size_t>(digits[place])]) {
             numeral[length++] = letters[2 * place + static_cast<std::size_t>(letter - '0')];
         }
     }
@@ -150,13 +150,13 @@ char16_t* IntToWide(std::int32_t number, char16_t* buffer) {
     return WideReverse(buffer);
 }
 
-char16_t* FormatAlphaNumber(std::int32_t n, char16_t* buffer, std::int32_t base, char16_t first_letter) {
+char16_t* FormatAlphaNumber(std::int32_t n, char16_t* buffer, std::int32_t base, char16_t firstLetter) {
     std::size_t length = 0;
     // A base below 1 would divide by zero or never end.
     if (base >= 1) {
         while (n > 0) {
             --n;
-            buffer[length++] = static_cast<char16_t>(first_letter + n % base);
+            buffer[length++] = static_cast<char16_t>(firstLetter + n % base);
             n /= base;
         }
     }
@@ -178,14 +178,14 @@ char16_t* WideReverse(char16_t* text) {
 }
 
 // A decimal text is cut to the capacity as a numeral is, so no result is written beyond it.
-void FormatRomanNumber(std::int32_t n, char16_t* buffer, std::int32_t capacity, std::int32_t lower_case) {
+void FormatRomanNumber(std::int32_t n, char16_t* buffer, std::int32_t capacity, std::int32_t lowerCase) {
     if (capacity < 1) {
         return;
     }
     char16_t text[16];
     std::u16string_view whole;
     if (n >= 1 && n <= 3999) {
-        whole = RomanNumeral(n, lower_case != 0 ? kLowerRomanLetters : kUpperRomanLetters, text);
+        whole = RomanNumeral(n, lowerCase != 0 ? LowerRomanLetters : UpperRomanLetters, text);
     } else {
         whole = IntToWide(n, text);
     }
@@ -237,7 +237,7 @@ std::int32_t WideToMultiByte(char* destination, const char16_t* source, std::int
         if (destination != nullptr && written >= size) {
             return written;
         }
-        if (code > kLastCLocaleUnit) {
+        if (code > LastCLocaleUnit) {
             return -1;
         }
         if (destination != nullptr) {
@@ -254,7 +254,7 @@ std::int32_t MultiByteToWide(char16_t* destination, const char* source, std::int
     std::int32_t count = 0;
     for (; count < size; ++count) {
         const auto byte = static_cast<unsigned char>(source[count]);
-        if (byte > kLastCLocaleUnit) {
+        if (byte > LastCLocaleUnit) {
             return -1;
         }
         scratch[count] = static_cast<wchar_t>(byte);

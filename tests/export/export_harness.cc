@@ -66,7 +66,7 @@ ExportResult RunExport(const std::vector<unsigned char>& styleData, const Export
         ScratchFile file(options.filePrefix);
         file.Seek(options.filePosition);
         result.status =
-            CallExport(options, source.Handle(), file.handle(), options.nullOutputBlock ? nullptr : &block,
+            CallExport(options, source.Handle(), file.Handle(), options.nullOutputBlock ? nullptr : &block,
                        options.nullBytesWritten ? nullptr : &count);
         file.Close();
         result.css = file.Contents();

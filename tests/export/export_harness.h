@@ -102,7 +102,7 @@ class ScratchFile {
     ScratchFile& operator=(const ScratchFile&) = delete;
     ~ScratchFile();
 
-    HANDLE handle() const { return handle_; }
+    HANDLE Handle() const { return handle_; }
     void Seek(std::size_t position);
     void Close();
     std::string Contents() const;

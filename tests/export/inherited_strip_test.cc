@@ -25,7 +25,7 @@ class Table {
         std::uint64_t offset = 0;
         for (std::uint32_t i = 0; i < count_; ++i) {
             offsets_.push_back(offset);
-            offset += ConstStyleRecordView::At(View(), offset)->bytes().size();
+            offset += ConstStyleRecordView::At(View(), offset)->Bytes().Size();
         }
     }
 

@@ -30,7 +30,7 @@ struct DocumentedField {
     bool isSigned;  // a mistyped sign changes what the export writes and which parent it finds
 };
 
-constexpr DocumentedField kDocumented[] = {
+constexpr DocumentedField Documented[] = {
     {"RecordSize", 0, 4, false},       {"Kind", 4, 2, false},
     {"ParentIndex", 8, 2, true},       {"FontSize", 10, 2, true},
     {"FontWeight", 18, 2, false},      {"Italic", 20, 1, false},
@@ -53,7 +53,7 @@ constexpr DocumentedField kDocumented[] = {
 };
 
 TEST(StyleRecordLayout, EveryFieldSitsAtItsDocumentedOffset) {
-    for (const DocumentedField& field : kDocumented) {
+    for (const DocumentedField& field : Documented) {
         SCOPED_TRACE(field.name);
         // A value with a distinct byte in each place of the field, and nothing in the reserved bytes.
         const std::int64_t value = field.width == 1 ? 0x5A : field.width == 2 ? 0x1234 : 0x12345678;
@@ -64,9 +64,9 @@ TEST(StyleRecordLayout, EveryFieldSitsAtItsDocumentedOffset) {
         EXPECT_EQ(info.width, field.width);
         EXPECT_EQ(info.isSigned, field.isSigned);
     }
-    EXPECT_EQ(std::size(kDocumented), test::StyleRecordFields().size());
-    EXPECT_EQ(StyleRecord::FontName::offset, 28u);
-    EXPECT_EQ(StyleRecord::FontNameW::offset, 76u);
+    EXPECT_EQ(std::size(Documented), test::StyleRecordFields().size());
+    EXPECT_EQ(StyleRecord::FontName::Offset, 28u);
+    EXPECT_EQ(StyleRecord::FontNameW::Offset, 76u);
     EXPECT_EQ(StyleRecord::FixedSize, 274u);
 }
 
@@ -164,7 +164,7 @@ TEST(StyleRecordView, NameEqualsIgnoringCaseComparesTheWholeName) {
 TEST(StyleRecordView, FontNameOfThirtyTwoBytesHasNoTerminator) {
     const std::string full(32, 'F');
     const Bytes bytes = StyleRecordBuilder(StyleKind::Character, u"c").FontName(full + "cut").Build();
-    EXPECT_EQ(bytes[StyleRecord::FontNameW::offset - 16], 0) << "reserved bytes behind the name stay zero";
+    EXPECT_EQ(bytes[StyleRecord::FontNameW::Offset - 16], 0) << "reserved bytes behind the name stay zero";
     const ConstStyleRecordView view(ConstByteView(bytes.data(), bytes.size()));
     EXPECT_EQ(view.FontName(), full);
     const Bytes shortName = StyleRecordBuilder(StyleKind::Character, u"c").FontName("Arial").Build();
@@ -175,7 +175,7 @@ TEST(StyleRecordView, ClearFontNamesZeroesBothFields) {
     Bytes bytes = StyleRecordBuilder(StyleKind::Character, u"c").FontName("Times New Roman").Build();
     const StyleRecordView view(ByteView(bytes.data(), bytes.size()));
     view.ClearFontNames();
-    for (std::size_t i = StyleRecord::FontName::offset; i < StyleRecord::FontNameW::end; ++i) {
+    for (std::size_t i = StyleRecord::FontName::Offset; i < StyleRecord::FontNameW::End; ++i) {
         EXPECT_EQ(bytes[i], 0) << "byte " << i;
     }
 }
@@ -186,7 +186,7 @@ TEST(StyleRecordView, AtFindsOnlyRecordsThatLieWhollyInside) {
     const ConstByteView all(two.data(), two.size());
     const auto first = ConstStyleRecordView::At(all, 0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->bytes().size(), 278u);
+    EXPECT_EQ(first->Bytes().Size(), 278u);
     const auto second = ConstStyleRecordView::At(all, 278);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Name(), u"bb");

@@ -81,13 +81,13 @@ Decls Join(std::initializer_list<Decls> parts) {
     return all;
 }
 
-const Decls kLeft2ptSolid = Side(P::BorderLeftWidth, "2pt", P::BorderLeftStyle, "solid");
+const Decls Left2ptSolid = Side(P::BorderLeftWidth, "2pt", P::BorderLeftStyle, "solid");
 
-const BorderCase kBorderCases[] = {
+const BorderCase BorderCases[] = {
     {"no border declaration", {{P::Margin, "1pt"}, {P::Color, "red"}}, {}},
-    {"one side", kLeft2ptSolid, {true, {40, -1, -1, -1}, {0, 0, 0, 0}, 40, 0x21, 0x1, 0}},
+    {"one side", Left2ptSolid, {true, {40, -1, -1, -1}, {0, 0, 0, 0}, 40, 0x21, 0x1, 0}},
     {"single and double sides",
-     Join({kLeft2ptSolid, Side(P::BorderTopWidth, "1pt", P::BorderTopStyle, "double")}),
+     Join({Left2ptSolid, Side(P::BorderTopWidth, "1pt", P::BorderTopStyle, "double")}),
      {true, {40, 20, -1, -1}, {0, 0, 0, 0}, 20, 0x25, 0x3, 0}},
     {"all four double",
      Join({Side(P::BorderLeftWidth, "1pt", P::BorderLeftStyle, "double"),
@@ -109,7 +109,7 @@ const BorderCase kBorderCases[] = {
            Side(P::BorderTopWidth, "2pt", P::BorderTopStyle, "solid")}),
      {true, {0, 40, -1, -1}, {0, 0, 0, 0}, 40, 0x25, 0x3, 0}},
     {"zero width last",
-     Join({kLeft2ptSolid, Side(P::BorderTopWidth, "0pt", P::BorderTopStyle, "solid")}),
+     Join({Left2ptSolid, Side(P::BorderTopWidth, "0pt", P::BorderTopStyle, "solid")}),
      {true, {40, 0, -1, -1}, {0, 0, 0, 0}, 0, 0x25, 0x3, 0}},
     {"zero width in the middle restarts the fold",
      Join({Side(P::BorderLeftWidth, "3pt", P::BorderLeftStyle, "solid"),
@@ -122,7 +122,7 @@ const BorderCase kBorderCases[] = {
      {{P::BorderLeftColor, "red"}},
      {false, {-1, -1, -1, -1}, {255, 0, 0, 0}, 0, 0, 0, 0x100}},
     {"colours on every side, counted or not",
-     Join({kLeft2ptSolid,
+     Join({Left2ptSolid,
            {{P::BorderLeftColor, "red"},
             {P::BorderTopColor, "#00ff00"},
             {P::BorderRightColor, "blue"},
@@ -146,14 +146,14 @@ const BorderCase kBorderCases[] = {
     {"negative width never counts", Side(P::BorderLeftWidth, "-1pt", P::BorderLeftStyle, "solid"), {}},
     {"width without unit never counts", Side(P::BorderLeftWidth, "2", P::BorderLeftStyle, "solid"), {}},
     {"later width replaces the earlier",
-     Join({kLeft2ptSolid, {{P::BorderLeftWidth, "medium"}}}),
+     Join({Left2ptSolid, {{P::BorderLeftWidth, "medium"}}}),
      {true, {30, -1, -1, -1}, {0, 0, 0, 0}, 30, 0x21, 0x1, 0}},
     {"later style that does not count removes the side",
-     Join({kLeft2ptSolid, {{P::BorderLeftStyle, "hidden"}}}),
+     Join({Left2ptSolid, {{P::BorderLeftStyle, "hidden"}}}),
      {}},
     {"shorthands are passed over", {{P::Border, "2pt solid red"}, {P::BorderLeft, "2pt solid red"}}, {}},
 };
-INSTANTIATE_TEST_SUITE_P(Borders, CollectBordersTest, ::testing::ValuesIn(kBorderCases));
+INSTANTIATE_TEST_SUITE_P(Borders, CollectBordersTest, ::testing::ValuesIn(BorderCases));
 
 TEST_F(ApplierFixture, CollectBordersReadsEveryMatchingRuleInOrder) {
     AddRule("p", {{P::BorderLeftStyle, "double"}, {P::BorderLeftColor, "red"}});

@@ -46,10 +46,10 @@ TEST_P(ApplyCharacterTest, SetsFieldsMasksAndItems) {
     EXPECT_EQ(Record().Get<StyleRecord::ParaMask>(), 0u);
 }
 
-constexpr std::uint32_t kNotSet = TextColorNotSet;
-constexpr std::uint32_t kNoBack = BackColorNotSet;
+constexpr std::uint32_t NotSet = TextColorNotSet;
+constexpr std::uint32_t NoBack = BackColorNotSet;
 
-const CharacterCase kFontSizes[] = {
+const CharacterCase FontSizes[] = {
     {"points", {{PropertyId::FontSize, "12pt"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"pixels", {{PropertyId::FontSize, "16px"}}, CharMask::FontSize, {FIELD(FontSize, -240)}, ""},
     {"zero length", {{PropertyId::FontSize, "0pt"}}, 0, {FIELD(FontSize, 0)}, ""},
@@ -87,9 +87,9 @@ const CharacterCase kFontSizes[] = {
      {FIELD(FontSize, 1)},
      ""},
 };
-INSTANTIATE_TEST_SUITE_P(FontSize, ApplyCharacterTest, ::testing::ValuesIn(kFontSizes));
+INSTANTIATE_TEST_SUITE_P(FontSize, ApplyCharacterTest, ::testing::ValuesIn(FontSizes));
 
-const CharacterCase kWeightsAndStyles[] = {
+const CharacterCase WeightsAndStyles[] = {
     {"bold", {{PropertyId::FontWeight, "bold"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
     {"bolder", {{PropertyId::FontWeight, "bolder"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
     {"600", {{PropertyId::FontWeight, "600"}}, CharMask::FontWeight, {FIELD(FontWeight, 700)}, ""},
@@ -110,11 +110,11 @@ const CharacterCase kWeightsAndStyles[] = {
     {"oblique", {{PropertyId::FontStyle, "oblique"}}, 0, {FIELD(Italic, 0)}, ""},
     {"capital ITALIC", {{PropertyId::FontStyle, "ITALIC"}}, 0, {FIELD(Italic, 0)}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(WeightAndStyle, ApplyCharacterTest, ::testing::ValuesIn(kWeightsAndStyles));
+INSTANTIATE_TEST_SUITE_P(WeightAndStyle, ApplyCharacterTest, ::testing::ValuesIn(WeightsAndStyles));
 
-constexpr std::uint32_t kLines = CharMask::Underline | CharMask::StrikeThrough;
+constexpr std::uint32_t Lines = CharMask::Underline | CharMask::StrikeThrough;
 
-const CharacterCase kDecorations[] = {
+const CharacterCase Decorations[] = {
     {"underline",
      {{PropertyId::TextDecoration, "underline"}},
      CharMask::Underline,
@@ -122,7 +122,7 @@ const CharacterCase kDecorations[] = {
      ""},
     {"underline then line-through",
      {{PropertyId::TextDecoration, "underline line-through"}},
-     kLines,
+     Lines,
      {FIELD(Underline, 1), FIELD(StrikeThrough, 1)},
      ""},
     {"underline double",
@@ -142,29 +142,29 @@ const CharacterCase kDecorations[] = {
      ""},
     {"double used up by underline",
      {{PropertyId::TextDecoration, "underline double line-through"}},
-     kLines,
+     Lines,
      {FIELD(Underline, 2), FIELD(StrikeThrough, 1)},
      ""},
     {"underline then none",
      {{PropertyId::TextDecoration, "underline line-through none"}},
-     kLines,
+     Lines,
      {FIELD(Underline, 0), FIELD(StrikeThrough, 0)},
      ""},
     {"none",
      {{PropertyId::TextDecoration, "none"}},
-     kLines,
+     Lines,
      {FIELD(Underline, 0), FIELD(StrikeThrough, 0)},
      ""},
     {"overline only", {{PropertyId::TextDecoration, "overline blink"}}, 0, {FIELD(Underline, 0)}, ""},
     {"capital UNDERLINE", {{PropertyId::TextDecoration, "UNDERLINE"}}, 0, {FIELD(Underline, 0)}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(TextDecoration, ApplyCharacterTest, ::testing::ValuesIn(kDecorations));
+INSTANTIATE_TEST_SUITE_P(TextDecoration, ApplyCharacterTest, ::testing::ValuesIn(Decorations));
 
-const CharacterCase kColors[] = {
+const CharacterCase Colors[] = {
     {"text colour", {{PropertyId::Color, "red"}}, CharMask::TextColor, {FIELD(TextColor, 255)}, ""},
     {"black text", {{PropertyId::Color, "#000000"}}, CharMask::TextColor, {FIELD(TextColor, 0)}, ""},
     // An rgb component with a fraction does not parse: no colour at all.
-    {"unparsable text colour", {{PropertyId::Color, "rgb(1.5,0,0)"}}, 0, {FIELD(TextColor, kNotSet)}, ""},
+    {"unparsable text colour", {{PropertyId::Color, "rgb(1.5,0,0)"}}, 0, {FIELD(TextColor, NotSet)}, ""},
     {"text colour alpha makes no item",
      {{PropertyId::Color, "rgba(0,0,255,0.5)"}},
      CharMask::TextColor,
@@ -190,15 +190,11 @@ const CharacterCase kColors[] = {
      CharMask::TextBackColor,
      {},
      "  item BackgroundAlpha 0\n"},
-    {"unparsable background",
-     {{PropertyId::BackgroundColor, "rgb("}},
-     0,
-     {FIELD(TextBackColor, kNoBack)},
-     ""},
+    {"unparsable background", {{PropertyId::BackgroundColor, "rgb("}}, 0, {FIELD(TextBackColor, NoBack)}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(Colors, ApplyCharacterTest, ::testing::ValuesIn(kColors));
+INSTANTIATE_TEST_SUITE_P(Colors, ApplyCharacterTest, ::testing::ValuesIn(Colors));
 
-const CharacterCase kVerticalAligns[] = {
+const CharacterCase VerticalAligns[] = {
     {"sub", {{PropertyId::VerticalAlign, "sub"}}, 0, {}, "  item VerticalAlign -25 Percent\n"},
     {"super", {{PropertyId::VerticalAlign, "super"}}, 0, {}, "  item VerticalAlign 35 Percent\n"},
     {"em as percent", {{PropertyId::VerticalAlign, "0.5em"}}, 0, {}, "  item VerticalAlign 50 Percent\n"},
@@ -222,9 +218,9 @@ const CharacterCase kVerticalAligns[] = {
     {"text-top", {{PropertyId::VerticalAlign, "text-top"}}, 0, {}, ""},
     {"capital SUB", {{PropertyId::VerticalAlign, "SUB"}}, 0, {}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(VerticalAlign, ApplyCharacterTest, ::testing::ValuesIn(kVerticalAligns));
+INSTANTIATE_TEST_SUITE_P(VerticalAlign, ApplyCharacterTest, ::testing::ValuesIn(VerticalAligns));
 
-const CharacterCase kCaps[] = {
+const CharacterCase Caps[] = {
     {"uppercase", {{PropertyId::TextTransform, "uppercase"}}, CharMask::Caps, {FIELD(CapsFlags, 0x10)}, ""},
     {"capitalize", {{PropertyId::TextTransform, "capitalize"}}, 0, {FIELD(CapsFlags, 0)}, ""},
     {"uppercase replaced by small-caps",
@@ -255,9 +251,9 @@ const CharacterCase kCaps[] = {
      ""},
     {"capital UPPERCASE", {{PropertyId::TextTransform, "UPPERCASE"}}, 0, {FIELD(CapsFlags, 0)}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(Caps, ApplyCharacterTest, ::testing::ValuesIn(kCaps));
+INSTANTIATE_TEST_SUITE_P(Caps, ApplyCharacterTest, ::testing::ValuesIn(Caps));
 
-const CharacterCase kLetterSpacings[] = {
+const CharacterCase LetterSpacings[] = {
     {"em as percent",
      {{PropertyId::LetterSpacing, "0.1em"}},
      0,
@@ -278,9 +274,9 @@ const CharacterCase kLetterSpacings[] = {
     {"zero points", {{PropertyId::LetterSpacing, "0pt"}}, 0, {FIELD(LetterSpacing, 0)}, ""},
     {"capital NORMAL", {{PropertyId::LetterSpacing, "NORMAL"}}, 0, {}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(LetterSpacing, ApplyCharacterTest, ::testing::ValuesIn(kLetterSpacings));
+INSTANTIATE_TEST_SUITE_P(LetterSpacing, ApplyCharacterTest, ::testing::ValuesIn(LetterSpacings));
 
-const CharacterCase kItemOrder[] = {
+const CharacterCase ItemOrder[] = {
     {"items in the applier's order, whatever the declaration order",
      {{PropertyId::LetterSpacing, "0.1em"},
       {PropertyId::VerticalAlign, "super"},
@@ -290,16 +286,16 @@ const CharacterCase kItemOrder[] = {
      {FIELD(TextBackColor, 255)},
      "  item FontSizeRelative 50 Percent\n  item BackgroundAlpha 64\n  item VerticalAlign 35 Percent\n  item "
      "LetterSpacingRelative 10 Percent\n"},
-    {"nothing given", {}, 0, {FIELD(TextColor, kNotSet), FIELD(TextBackColor, kNoBack)}, ""},
+    {"nothing given", {}, 0, {FIELD(TextColor, NotSet), FIELD(TextBackColor, NoBack)}, ""},
 };
-INSTANTIATE_TEST_SUITE_P(ItemOrder, ApplyCharacterTest, ::testing::ValuesIn(kItemOrder));
+INSTANTIATE_TEST_SUITE_P(ItemOrder, ApplyCharacterTest, ::testing::ValuesIn(ItemOrder));
 
 // The face name as both fields hold it: the 8-bit bytes up to a zero, and the 32 UTF-16 units up to a zero.
 std::u16string FontNameW(ConstStyleRecordView record) {
     std::u16string name;
     for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
         const auto unit =
-            static_cast<char16_t>(record.bytes().Read<std::uint16_t>(StyleRecord::FontNameW::offset + 2 * i));
+            static_cast<char16_t>(record.Bytes().Read<std::uint16_t>(StyleRecord::FontNameW::Offset + 2 * i));
         if (unit == 0) {
             break;
         }
@@ -336,10 +332,10 @@ TEST_F(ApplierFixture, LongFaceNameFillsBothFieldsWithoutTerminator) {
     OpenWith({{PropertyId::FontFamily, face}});
     ApplyCharacter(context);
     EXPECT_EQ(Record().FontName(), face.substr(0, 32));
-    EXPECT_EQ(Record().bytes().Read<std::uint8_t>(StyleRecord::FontName::end - 1), '5');
+    EXPECT_EQ(Record().Bytes().Read<std::uint8_t>(StyleRecord::FontName::End - 1), '5');
     EXPECT_EQ(FontNameW(Record()), Utf8ToUtf16(face.substr(0, 32)));
     // The field after the 8-bit name is untouched.
-    EXPECT_EQ(Record().bytes().Read<std::uint8_t>(StyleRecord::Reserved3C::offset), 0);
+    EXPECT_EQ(Record().Bytes().Read<std::uint8_t>(StyleRecord::Reserved3C::Offset), 0);
 }
 
 TEST_F(ApplierFixture, NonAsciiFaceNameIsCutByUnitsInTheWideField) {

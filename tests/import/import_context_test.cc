@@ -86,9 +86,9 @@ std::vector<std::u16string> RecordNames(ConstByteView records, std::uint32_t cou
             break;
         }
         names.push_back(record->Name());
-        offset += record->bytes().size();
+        offset += record->Bytes().Size();
     }
-    EXPECT_EQ(offset, records.size()) << "the records do not fill their bytes exactly";
+    EXPECT_EQ(offset, records.Size()) << "the records do not fill their bytes exactly";
     return names;
 }
 
@@ -100,7 +100,7 @@ std::vector<std::u16string> BlockNames(const Bytes& block) {
 }
 
 // Enough records of LongName to fill the work buffer twice.
-constexpr int kManyRecords = 200;
+constexpr int ManyRecords = 200;
 
 // Distinct long names, so that a few hundred records fill the work buffer several times.
 std::string LongName(int i, std::size_t length = 200) {
@@ -193,11 +193,11 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
     ASSERT_EQ(import.context.header.styleCount, 1u);
     const auto record = ConstStyleRecordView::At(import.Buffer(), 0);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->bytes().size(), import.context.bufferUsed);
+    EXPECT_EQ(record->Bytes().Size(), import.context.bufferUsed);
     EXPECT_EQ(record->Get<StyleRecord::RecordSize>(), 274u + 10u);
     EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 10u);
     EXPECT_EQ(record->Name(), u"p.n\u00E9");
-    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 8), 0u) << "the zero unit ends the name";
+    EXPECT_EQ(record->Bytes().Read<std::uint16_t>(274 + 8), 0u) << "the zero unit ends the name";
     EXPECT_EQ(record->Get<StyleRecord::TextColor>(), TextColorNotSet);
     EXPECT_EQ(record->Get<StyleRecord::TextBackColor>(), BackColorNotSet);
     EXPECT_EQ(record->Get<StyleRecord::ParaBackColor>(), BackColorNotSet);
@@ -240,8 +240,8 @@ TEST(ImportRecords, ALongNameIsStoredWhole) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 802u);
     EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
-    EXPECT_EQ(record->bytes().Read<std::uint16_t>(274 + 800), 0u);
-    EXPECT_EQ(record->bytes().size(), 274u + 802);
+    EXPECT_EQ(record->Bytes().Read<std::uint16_t>(274 + 800), 0u);
+    EXPECT_EQ(record->Bytes().Size(), 274u + 802);
 }
 
 // A record opened after others starts where they end, and the fixed part is reset, not the item header.
@@ -416,7 +416,7 @@ TEST(ImportBlock, RecordsBeyondTheBufferAllReachTheBlockInOrder) {
     Import import;
     import.context.PrepareInput();
     std::vector<std::u16string> expected;
-    for (int i = 0; i < kManyRecords; ++i) {
+    for (int i = 0; i < ManyRecords; ++i) {
         import.Select(LongName(i));
         expected.push_back(Utf8ToUtf16(LongName(i)));
     }
@@ -432,11 +432,11 @@ TEST(ImportBlock, RecordsBeyondTheBufferAllReachTheBlockInOrder) {
 TEST(ImportBlock, ANameIsFoundInTheBufferAndInTheBlock) {
     Import import;
     import.context.PrepareInput();
-    for (int i = 0; i < kManyRecords; ++i) {
+    for (int i = 0; i < ManyRecords; ++i) {
         import.Select(LongName(i));
     }
     const std::uint32_t count = import.context.header.styleCount;
-    for (const int i : {0, 1, kManyRecords / 2, kManyRecords - 2, kManyRecords - 1}) {
+    for (const int i : {0, 1, ManyRecords / 2, ManyRecords - 2, ManyRecords - 1}) {
         import.Select(LongName(i));
     }
     EXPECT_EQ(import.context.header.styleCount, count);
@@ -603,7 +603,7 @@ TEST(ImportLifecycle, TheDestructorFreesAPartialBlock) {
     {
         Import import;
         import.context.PrepareInput();
-        for (int i = 0; i < kManyRecords; ++i) {
+        for (int i = 0; i < ManyRecords; ++i) {
             import.Select(LongName(i));
         }
         ASSERT_TRUE(import.context.block);
@@ -679,20 +679,19 @@ TEST_F(ImportPlatformFailures, EveryCallFailingInTurnFailsCleanly) {
 TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
     Import import;
     import.context.PrepareInput();
-    for (int i = 0; i < kManyRecords; ++i) {
+    for (int i = 0; i < ManyRecords; ++i) {
         import.Select(LongName(i));
     }
     ASSERT_TRUE(import.context.block);
     const std::uint32_t count = import.context.header.styleCount;
     PlatformResetFaults();
-    for (const auto& [name, made] :
-         {std::pair{LongName(kManyRecords - 1), true}, std::pair{LongName(0), true},
-          std::pair{std::string("never made"), false}}) {
+    for (const auto& [name, made] : {std::pair{LongName(ManyRecords - 1), true}, std::pair{LongName(0), true},
+                                     std::pair{std::string("never made"), false}}) {
         import.context.nameW = Utf8ToUtf16(name);
         import.context.nameBytes = static_cast<std::uint32_t>(2 * import.context.nameW.size() + 2);
         EXPECT_EQ(import.context.HasRecordNamed(), made) << name;
     }
-    import.Select(LongName(kManyRecords - 1));
+    import.Select(LongName(ManyRecords - 1));
     import.Select(LongName(0));
     EXPECT_EQ(PlatformCallCount(PlatformCallAny), 0u);
     EXPECT_EQ(import.context.header.styleCount, count);
@@ -703,7 +702,7 @@ TEST_F(ImportPlatformFailures, TheDuplicateSearchMakesNoPlatformCall) {
 TEST_F(ImportPlatformFailures, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExactSize) {
     Import import;
     import.context.PrepareInput();
-    for (int i = 0; i < 40 * kManyRecords; ++i) {
+    for (int i = 0; i < 40 * ManyRecords; ++i) {
         import.Select(LongName(i));
     }
     // Every flush moves at least what the buffer could not take besides an open record.
@@ -726,7 +725,7 @@ TEST_F(ImportPlatformFailures, AFailedResizeKeepsTheOldBlockOwned) {
         import.context.PrepareInput();
         PlatformFailNthCall(PlatformCallResize, 1);
         std::int32_t raised = 0;
-        for (int i = 0; i < kManyRecords && raised == 0; ++i) {
+        for (int i = 0; i < ManyRecords && raised == 0; ++i) {
             raised = RaisedBy([&] { import.Select(LongName(i)); });
         }
         EXPECT_EQ(raised, StatusOf(FilterStatus::NoMemory));

@@ -47,8 +47,8 @@ std::string CheckBlock(ConstByteView block) {
         return "block shorter than its header";
     }
     const std::uint32_t total = block.Get<StyleRecordBlockHeader::TotalSize>();
-    if (total != block.size()) {
-        return "TotalSize " + std::to_string(total) + " but the block holds " + std::to_string(block.size());
+    if (total != block.Size()) {
+        return "TotalSize " + std::to_string(total) + " but the block holds " + std::to_string(block.Size());
     }
     if (block.Get<StyleRecordBlockHeader::HeaderSize>() != StyleRecordBlockHeader::Size) {
         return "HeaderSize is not 12";
@@ -61,9 +61,9 @@ std::string CheckBlock(ConstByteView block) {
         if (!record) {
             return "record " + std::to_string(i) + " lies outside the block";
         }
-        const ConstByteView bytes = record->bytes();
+        const ConstByteView bytes = record->Bytes();
         std::uint64_t item = StyleRecord::NameOffset + std::uint64_t{record->Get<StyleRecord::NameLength>()};
-        while (item < bytes.size()) {
+        while (item < bytes.Size()) {
             if (!bytes.Contains(item, StyleItem::HeaderSize)) {
                 return "record " + std::to_string(i) + " ends inside an item header";
             }
@@ -73,13 +73,13 @@ std::string CheckBlock(ConstByteView block) {
             }
             item += size;
         }
-        if (item != bytes.size()) {
+        if (item != bytes.Size()) {
             return "record " + std::to_string(i) + ": its name runs past RecordSize";
         }
         if (!names.insert(record->Name()).second) {
             return "record " + std::to_string(i) + " repeats an earlier name";
         }
-        offset += bytes.size();
+        offset += bytes.Size();
     }
     if (offset != total) {
         return "the records end at " + std::to_string(offset) + ", not at TotalSize";

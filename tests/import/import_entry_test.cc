@@ -299,19 +299,19 @@ TEST(ImportEntry, ASheetLargerThanTheWorkBufferIsImportedWhole) {
     ASSERT_EQ(outcome.status, FILTER_STATUS_OK);
     const ConstByteView block(outcome.block.data(), outcome.block.size());
     ASSERT_EQ(block.Get<StyleRecordBlockHeader::StyleCount>(), 400u);
-    EXPECT_EQ(block.Get<StyleRecordBlockHeader::TotalSize>(), block.size());
-    EXPECT_GT(block.size(), 2u * 64000);
+    EXPECT_EQ(block.Get<StyleRecordBlockHeader::TotalSize>(), block.Size());
+    EXPECT_GT(block.Size(), 2u * 64000);
     std::uint64_t offset = 12;
     for (int i = 0; i < 400; ++i) {
         const auto record = ConstStyleRecordView::At(block, offset);
         ASSERT_TRUE(record) << i;
         const std::string name = RuleName(i, 120);
         ASSERT_EQ(record->Name(), std::u16string(name.begin(), name.end())) << i;
-        const ConstByteView bytes = record->bytes();
-        ASSERT_EQ(bytes.Read<std::int32_t>(bytes.size() - 4), i);
-        offset += bytes.size();
+        const ConstByteView bytes = record->Bytes();
+        ASSERT_EQ(bytes.Read<std::int32_t>(bytes.Size() - 4), i);
+        offset += bytes.Size();
     }
-    EXPECT_EQ(offset, block.size());
+    EXPECT_EQ(offset, block.Size());
 }
 
 #if !defined(_WIN32)

@@ -42,12 +42,12 @@ TEST_P(ApplyListStyleTest, SetsTheNumberingFields) {
     EXPECT_EQ(Record().Get<StyleRecord::CharMask>(), 0u);
 }
 
-constexpr std::uint32_t kBulletMask = ParaMask::NumberingType | ParaMask::BulletChar |
-                                      ParaMask::NumberingWordF | ParaMask::NumberingWordE |
-                                      ParaMask::NumberingByte;
-constexpr std::uint32_t kNumberMask = ParaMask::NumberingType | ParaMask::NumberingWordC |
-                                      ParaMask::NumberingWordA | ParaMask::NumberingWordE |
-                                      ParaMask::NumberingByte;
+constexpr std::uint32_t BulletMask = ParaMask::NumberingType | ParaMask::BulletChar |
+                                     ParaMask::NumberingWordF | ParaMask::NumberingWordE |
+                                     ParaMask::NumberingByte;
+constexpr std::uint32_t NumberMask = ParaMask::NumberingType | ParaMask::NumberingWordC |
+                                     ParaMask::NumberingWordA | ParaMask::NumberingWordE |
+                                     ParaMask::NumberingByte;
 
 std::vector<FieldValue> Bullet(std::int64_t bullet) {
     return {FIELD(NumberingType, 2),  FIELD(BulletChar, bullet), FIELD(NumberingWordF, 0xFFFF),
@@ -68,16 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                  ParaMask::NumberingType,
                  {FIELD(NumberingType, 1), FIELD(NumberingByte, 0), FIELD(NumberingWordE, 0),
                   FIELD(BulletChar, 0)}},
-        ListCase{"disc", kBulletMask, Bullet(0x2022)}, ListCase{"circle", kBulletMask, Bullet(0x25E6)},
-        ListCase{"square", 0x78800, Bullet(0x25AA)}, ListCase{"lower-roman", kNumberMask, Numbered(7)},
-        ListCase{"upper-roman", kNumberMask, Numbered(6)}, ListCase{"lower-alpha", kNumberMask, Numbered(4)},
-        ListCase{"lower-latin", kNumberMask, Numbered(4)}, ListCase{"upper-alpha", kNumberMask, Numbered(5)},
-        ListCase{"upper-latin", kNumberMask, Numbered(5)}, ListCase{"decimal", kNumberMask, Numbered(3)},
-        ListCase{"decimal-leading-zero", kNumberMask, Numbered(3)},
-        ListCase{"lower-greek", kNumberMask, Numbered(3)}, ListCase{"armenian", kNumberMask, Numbered(3)},
-        ListCase{"georgian", kNumberMask, Numbered(3)},
+        ListCase{"disc", BulletMask, Bullet(0x2022)}, ListCase{"circle", BulletMask, Bullet(0x25E6)},
+        ListCase{"square", 0x78800, Bullet(0x25AA)}, ListCase{"lower-roman", NumberMask, Numbered(7)},
+        ListCase{"upper-roman", NumberMask, Numbered(6)}, ListCase{"lower-alpha", NumberMask, Numbered(4)},
+        ListCase{"lower-latin", NumberMask, Numbered(4)}, ListCase{"upper-alpha", NumberMask, Numbered(5)},
+        ListCase{"upper-latin", NumberMask, Numbered(5)}, ListCase{"decimal", NumberMask, Numbered(3)},
+        ListCase{"decimal-leading-zero", NumberMask, Numbered(3)},
+        ListCase{"lower-greek", NumberMask, Numbered(3)}, ListCase{"armenian", NumberMask, Numbered(3)},
+        ListCase{"georgian", NumberMask, Numbered(3)},
         // Any other keyword numbers in decimal; a text that is no keyword sets nothing.
-        ListCase{"inherit", kNumberMask, Numbered(3)}, ListCase{"Disc", 0, {FIELD(NumberingType, 0)}},
+        ListCase{"inherit", NumberMask, Numbered(3)}, ListCase{"Disc", 0, {FIELD(NumberingType, 0)}},
         ListCase{"", 0, {FIELD(NumberingType, 0)}}));
 
 }  // namespace

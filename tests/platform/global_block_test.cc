@@ -36,7 +36,7 @@ bool IsLive(HGLOBAL handle) {
 Bytes BytesOf(const GlobalBlock& block) {
     const BlockLock lock(block);
     const ConstByteView bytes = lock.Bytes();
-    return Bytes(bytes.data(), bytes.data() + bytes.size());
+    return Bytes(bytes.Data(), bytes.Data() + bytes.Size());
 }
 
 // Each test leaves as many blocks, and as many locked ones, as it found: the stand-in counts them.
@@ -103,7 +103,7 @@ TEST_F(GlobalBlockTest, ResizeKeepsTheContentsAndFollowsTheHandle) {
     GlobalBlock block = GlobalBlock::Allocate(3);
     {
         const BlockLock lock(block);
-        std::memcpy(lock.Bytes().data(), "abc", 3);
+        std::memcpy(lock.Bytes().Data(), "abc", 3);
     }
     ASSERT_TRUE(block.Resize(4000));
     EXPECT_GE(block.Size(), 4000u);
@@ -118,7 +118,7 @@ TEST_F(GlobalBlockTest, AFailedResizeKeepsTheOldBlock) {
     GlobalBlock block = GlobalBlock::Allocate(5);
     {
         const BlockLock lock(block);
-        std::memcpy(lock.Bytes().data(), "hello", 5);
+        std::memcpy(lock.Bytes().Data(), "hello", 5);
     }
     HGLOBAL before = block.Handle();
     const SIZE_T sizeBefore = block.Size();
@@ -143,10 +143,10 @@ TEST_F(GlobalBlockTest, TheLockViewsExactlyTheSizeThePlatformReports) {
     ASSERT_TRUE(lock);
     EXPECT_EQ(LockCount(block.Handle()), 1u);
     const ByteView bytes = lock.Bytes();
-    EXPECT_EQ(bytes.size(), GlobalSize(block.Handle()));
-    EXPECT_NE(bytes.data(), nullptr);
-    bytes.Write<std::uint8_t>(bytes.size() - 1, 7);
-    EXPECT_THROW(bytes.Write<std::uint8_t>(bytes.size(), 7), std::out_of_range);
+    EXPECT_EQ(bytes.Size(), GlobalSize(block.Handle()));
+    EXPECT_NE(bytes.Data(), nullptr);
+    bytes.Write<std::uint8_t>(bytes.Size() - 1, 7);
+    EXPECT_THROW(bytes.Write<std::uint8_t>(bytes.Size(), 7), std::out_of_range);
 }
 
 TEST_F(GlobalBlockTest, TheLockIsReleasedWhenAnExceptionLeavesItsScope) {
@@ -177,8 +177,8 @@ TEST_F(GlobalBlockTest, NestedLocksEachUnlockOnce) {
 TEST_F(GlobalBlockTest, AFailedLockGivesNoViewAndUnlocksNothing) {
     const BlockLock none(nullptr);
     EXPECT_FALSE(none);
-    EXPECT_EQ(none.Bytes().size(), 0u);
-    EXPECT_EQ(none.Bytes().data(), nullptr);
+    EXPECT_EQ(none.Bytes().Size(), 0u);
+    EXPECT_EQ(none.Bytes().Data(), nullptr);
 #if !defined(_WIN32)
     // A block that is there but refuses the lock; another lock held on it must survive the failed guard.
     const GlobalBlock block = GlobalBlock::Allocate(4);
@@ -187,7 +187,7 @@ TEST_F(GlobalBlockTest, AFailedLockGivesNoViewAndUnlocksNothing) {
         PlatformFailNthCall(PlatformCallLock, 1);
         const BlockLock refused(block);
         EXPECT_FALSE(refused);
-        EXPECT_EQ(refused.Bytes().size(), 0u);
+        EXPECT_EQ(refused.Bytes().Size(), 0u);
     }
     EXPECT_EQ(LockCount(block.Handle()), 1u);
 #endif

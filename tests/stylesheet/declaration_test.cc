@@ -31,7 +31,7 @@ struct MakeCase {
     const char* value;
 };
 
-const MakeCase kMakeCases[] = {
+const MakeCase MakeCases[] = {
     {PropertyId::Color, "'red'", Class::Color, "red"},
     {PropertyId::BackgroundColor, "red", Class::Color, "red"},
     {PropertyId::Display, "block", Class::Display, "block"},
@@ -54,7 +54,7 @@ const MakeCase kMakeCases[] = {
 };
 
 TEST(MakeDeclarationTest, ClassByPropertyAndOnePairOfQuotesRemoved) {
-    for (const MakeCase& c : kMakeCases) {
+    for (const MakeCase& c : MakeCases) {
         SCOPED_TRACE(std::to_string(static_cast<unsigned>(c.property)) + " \"" + c.text + "\"");
         const std::shared_ptr<Declaration> declaration = MakeDeclaration(c.property, c.text);
         ASSERT_NE(declaration, nullptr);

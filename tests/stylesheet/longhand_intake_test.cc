@@ -17,7 +17,7 @@ struct LonghandCase {
     std::string stored;  // the dump of the list afterwards; empty when nothing is appended
 };
 
-const LonghandCase kLonghandCases[] = {
+const LonghandCase LonghandCases[] = {
     {"COLOR", "red", "color: red\n"},
     {"color", "red ", "color: red\n"},
     {"color", "red \t\r\n", "color: red\n"},
@@ -42,7 +42,7 @@ const LonghandCase kLonghandCases[] = {
 
 // The form that takes the id looked up already gives the same.
 TEST(AppendLonghandTest, AppendsOnlyAcceptedValuesTrimmedOnTheRight) {
-    for (const LonghandCase& c : kLonghandCases) {
+    for (const LonghandCase& c : LonghandCases) {
         SCOPED_TRACE(c.name + ": \"" + c.value + "\"");
         DeclarationList list;
         AppendLonghand(list, c.name, c.value);

@@ -34,7 +34,7 @@ struct SheetCase {
 };
 
 // clang-format off
-const SheetCase kSheetCases[] = {
+const SheetCase SheetCases[] = {
     {"h1 { color: red }", "h1 {\n  color: red\n}\n"},
     {"h1, h2 { color: red }", "h1, h2 {\n  color: red\n}\n"},
     {"h1 { color: red; display: block } p { color: blue }",
@@ -91,7 +91,7 @@ const SheetCase kSheetCases[] = {
 // clang-format on
 
 TEST(ParseStylesheetTest, BuildsRulesInSourceOrder) {
-    for (const SheetCase& c : kSheetCases) {
+    for (const SheetCase& c : SheetCases) {
         SCOPED_TRACE(c.css);
         EXPECT_EQ(ParsedDump(c.css), c.dump);
     }
@@ -318,13 +318,13 @@ TEST(ParseStylesheetTest, ParsesOnTwoThreadsAtOnce) {
         expected[i] = ParsedDump(texts[i]);
     }
     ASSERT_NE(expected[0], expected[1]);
-    constexpr int kRounds = 20;
+    constexpr int Rounds = 20;
     int mismatches[2] = {0, 0};
     {
         std::vector<std::thread> threads;
         for (int i = 0; i < 2; ++i) {
             threads.emplace_back([&, i] {
-                for (int round = 0; round < kRounds; ++round) {
+                for (int round = 0; round < Rounds; ++round) {
                     Stylesheet sheet;
                     if (ParseStylesheet(texts[i].c_str(), sheet) != 0 ||
                         test::DumpStylesheet(sheet) != expected[i]) {

@@ -46,7 +46,7 @@ struct StatementCase {
 };
 
 // clang-format off
-const StatementCase kStatementCases[] = {
+const StatementCase StatementCases[] = {
     {"h1 { color: red }", "SelectorReady [h1 ]\nBlockReady [color: red ]\n"},
     {"h1{a:b}h2{c:d}", "SelectorReady [h1]\nBlockReady [a:b]\nSelectorReady [h2]\nBlockReady [c:d]\n"},
     // Comments anywhere, also inside the block; the "*" of "/*" closes "/*/".
@@ -124,7 +124,7 @@ const StatementCase kStatementCases[] = {
 // clang-format on
 
 TEST(ScannerTest, CutsTextIntoStatements) {
-    for (const StatementCase& c : kStatementCases) {
+    for (const StatementCase& c : StatementCases) {
         SCOPED_TRACE(c.css);
         EXPECT_EQ(Statements(c.css), c.statements);
     }

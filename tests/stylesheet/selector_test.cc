@@ -15,7 +15,7 @@ struct TokenCase {
     const char* name;  // the element part held in SimpleSelector::name
 };
 
-const TokenCase kTokenCases[] = {
+const TokenCase TokenCases[] = {
     {"*", SelectorKind::Wildcard, "*"},
     {"**", SelectorKind::Simple, "**"},
     {"h1", SelectorKind::Simple, "h1"},
@@ -55,7 +55,7 @@ const std::type_info& ClassOf(SelectorKind kind) {
 }
 
 TEST(CreateSimpleSelectorTest, ClassNameAndTextFollowTheToken) {
-    for (const TokenCase& c : kTokenCases) {
+    for (const TokenCase& c : TokenCases) {
         SCOPED_TRACE(std::string("token \"") + c.token + "\"");
         const std::shared_ptr<SimpleSelector> selector = CreateSimpleSelector(c.token);
         ASSERT_NE(selector, nullptr);
@@ -94,7 +94,7 @@ struct MatchCase {
     bool matches;
 };
 
-const MatchCase kMatchCases[] = {
+const MatchCase MatchCases[] = {
     {"h1", "h1", true},           {"h1", "h1.note", false},   {"h1", "h1#top", false},
     {"h1.note", "h1.note", true}, {"h1#top", "h1#top", true}, {"*", "*", true},
     {"*", "h1", false},           {"*", "*.x", false},        {"P", "p", false},
@@ -103,7 +103,7 @@ const MatchCase kMatchCases[] = {
 };
 
 TEST(SelectorMatchesTest, TextsMustBeEqualByteForByte) {
-    for (const MatchCase& c : kMatchCases) {
+    for (const MatchCase& c : MatchCases) {
         SCOPED_TRACE(std::string("\"") + c.a + "\" against \"" + c.b + "\"");
         const std::shared_ptr<Selector> a = CreateSimpleSelector(c.a);
         const std::shared_ptr<Selector> b = CreateSimpleSelector(c.b);

@@ -308,13 +308,13 @@ class SheetGenerator {
         }
         if (!OneIn(5)) {
             declarations_.clear();
-            const std::uint32_t declaration_count = Below(5);
-            for (std::uint32_t i = 0; i < declaration_count; ++i) {
+            const std::uint32_t declarationCount = Below(5);
+            for (std::uint32_t i = 0; i < declarationCount; ++i) {
                 if (OneIn(40)) {
                     declarations_.push_back(nullptr);
                     continue;
                 }
-                const PropertyId property = kProperties[Below(std::size(kProperties))];
+                const PropertyId property = Properties[Below(std::size(Properties))];
                 const std::string value = "v" + std::to_string(Below(1000));
                 declarations_.push_back(MakeDeclaration(property, value.c_str()));
             }
@@ -323,9 +323,9 @@ class SheetGenerator {
     }
 
   private:
-    static constexpr PropertyId kProperties[] = {PropertyId::Color,    PropertyId::BackgroundColor,
-                                                 PropertyId::Display,  PropertyId::MarginLeft,
-                                                 PropertyId::FontSize, PropertyId::NotFound};
+    static constexpr PropertyId Properties[] = {PropertyId::Color,    PropertyId::BackgroundColor,
+                                                PropertyId::Display,  PropertyId::MarginLeft,
+                                                PropertyId::FontSize, PropertyId::NotFound};
 
     std::mt19937 engine_{20240611u};
     std::vector<std::string> names_;

@@ -57,10 +57,10 @@ StyleRecordBuilder::StyleRecordBuilder(std::uint16_t kind, std::string_view utf8
 
 StyleRecordBuilder& StyleRecordBuilder::Set(std::string_view field, std::int64_t value) {
     const StyleRecordFieldInfo& info = StyleRecordField(field);
-    if (info.offset == StyleRecord::NameLength::offset || info.offset == StyleRecord::RecordSize::offset) {
+    if (info.offset == StyleRecord::NameLength::Offset || info.offset == StyleRecord::RecordSize::Offset) {
         Bytes scratch(StyleRecord::FixedSize, 0);
         StoreField(scratch, 0, info, value);  // range check only
-        if (info.offset == StyleRecord::NameLength::offset) {
+        if (info.offset == StyleRecord::NameLength::Offset) {
             nameLength_ = static_cast<std::uint16_t>(value);
         } else {
             recordSize_ = static_cast<std::uint32_t>(value);
@@ -196,8 +196,8 @@ StyleDataImage StyleDataBuilder::Build() const {
         Append(out, record.Build());
     }
     // A header shorter than its own fields overlaps the first record, whose bytes its fields then replace.
-    if (out.size() < image.tableHeaderOffset + StyleTableHeader::StyleCount::end) {
-        out.resize(image.tableHeaderOffset + StyleTableHeader::StyleCount::end, 0);
+    if (out.size() < image.tableHeaderOffset + StyleTableHeader::StyleCount::End) {
+        out.resize(image.tableHeaderOffset + StyleTableHeader::StyleCount::End, 0);
     }
 
     const ByteView view(out.data(), out.size());
@@ -229,7 +229,7 @@ std::string DumpStyleRecords(ConstByteView records, std::uint32_t count) {
             break;
         }
         out << "record " << i << ": " << DumpStyleRecord(*record);
-        offset += record->bytes().size();
+        offset += record->Bytes().Size();
     }
     return out.str();
 }
@@ -277,7 +277,7 @@ std::string DumpStyleData(ConstByteView data) {
         }
     }
     const std::uint64_t th = p + StyleTable::HeaderOffset;
-    if (!data.Contains(th, StyleTableHeader::StyleCount::end)) {
+    if (!data.Contains(th, StyleTableHeader::StyleCount::End)) {
         return fail("table at " + std::to_string(p));
     }
     const auto count = data.Get<StyleTableHeader::StyleCount>(th);
@@ -288,10 +288,10 @@ std::string DumpStyleData(ConstByteView data) {
         << data.Get<StyleTableHeader::HeaderSize>(th) << ", blocks "
         << data.Get<StyleTableHeader::BlockSize1>(th) << " " << data.Get<StyleTableHeader::BlockSize2>(th)
         << ", " << count << " styles\n";
-    if (first > data.size()) {
+    if (first > data.Size()) {
         return fail("first record at " + std::to_string(first));
     }
-    out << DumpStyleRecords(data.Sub(first, data.size() - first), count);
+    out << DumpStyleRecords(data.Sub(first, data.Size() - first), count);
     return out.str();
 }
 

@@ -44,9 +44,9 @@ class StyleRecordBuilder {
 
     template <typename F>
     StyleRecordBuilder& Set(typename F::Type value) {
-        if constexpr (F::offset == StyleRecord::NameLength::offset) {
+        if constexpr (F::Offset == StyleRecord::NameLength::Offset) {
             nameLength_ = value;
-        } else if constexpr (F::offset == StyleRecord::RecordSize::offset) {
+        } else if constexpr (F::Offset == StyleRecord::RecordSize::Offset) {
             recordSize_ = value;
         } else {
             ByteView(fixed_.data(), fixed_.size()).Set<F>(value);
@@ -132,7 +132,7 @@ class StyleDataBuilder {
     std::uint16_t version_ = 1200;
     std::vector<SectionSpec> sections_;
     std::vector<std::uint32_t> auxEntries_;
-    std::uint16_t tableHeaderSize_ = StyleTableHeader::StyleCount::end;
+    std::uint16_t tableHeaderSize_ = StyleTableHeader::StyleCount::End;
     std::uint16_t blockSize1_ = 0;
     std::uint16_t blockSize2_ = 0;
     std::optional<std::uint32_t> tableSize_;

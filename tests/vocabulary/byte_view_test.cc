@@ -37,7 +37,7 @@ TEST(ByteViewTest, RefusesEveryAccessThatReachesPastTheEnd) {
     EXPECT_THROW(view.Read<std::uint32_t>(1), std::out_of_range);
     EXPECT_THROW(view.Write<std::uint16_t>(3, 1), std::out_of_range);
     EXPECT_THROW((void)view.Sub(2, 3), std::out_of_range);
-    EXPECT_EQ(view.Sub(1, 2).size(), 2u);
+    EXPECT_EQ(view.Sub(1, 2).Size(), 2u);
     EXPECT_THROW(ConstByteView().Read<std::uint8_t>(0), std::out_of_range);
 }
 

@@ -26,8 +26,8 @@ struct ClassicClasses {
     bool digit[256];
     bool xdigit[256];
     bool alnum[256];
-    int to_lower[256];
-    int to_upper[256];
+    int toLower[256];
+    int toUpper[256];
 };
 
 ClassicClasses ClassesOfTheClassicLocale() {
@@ -42,8 +42,8 @@ ClassicClasses ClassesOfTheClassicLocale() {
         classes.digit[byte] = std::isdigit(byte) != 0;
         classes.xdigit[byte] = std::isxdigit(byte) != 0;
         classes.alnum[byte] = std::isalnum(byte) != 0;
-        classes.to_lower[byte] = std::tolower(byte);
-        classes.to_upper[byte] = std::toupper(byte);
+        classes.toLower[byte] = std::tolower(byte);
+        classes.toUpper[byte] = std::toupper(byte);
     }
     std::setlocale(LC_ALL, previous.c_str());
     return classes;
@@ -60,12 +60,12 @@ void ExpectClassicClasses(const ClassicClasses& classic) {
         EXPECT_EQ(IsAsciiDigit(c), classic.digit[byte]);
         EXPECT_EQ(IsAsciiHexDigit(c), classic.xdigit[byte]);
         EXPECT_EQ(IsAsciiAlnum(c), classic.alnum[byte]);
-        EXPECT_EQ(ByteOf(ToLowerAscii(c)), classic.to_lower[byte]);
-        EXPECT_EQ(ByteOf(ToUpperAscii(c)), classic.to_upper[byte]);
+        EXPECT_EQ(ByteOf(ToLowerAscii(c)), classic.toLower[byte]);
+        EXPECT_EQ(ByteOf(ToUpperAscii(c)), classic.toUpper[byte]);
 
         std::string one(1, c);
         ToLowerInPlace(one);
-        EXPECT_EQ(ByteOf(one[0]), classic.to_lower[byte]);
+        EXPECT_EQ(ByteOf(one[0]), classic.toLower[byte]);
         std::string padded = std::string("a") + c + "a";
         TrimLeft(padded);
         TrimRight(padded);

@@ -221,14 +221,14 @@ TEST(Colors, RoundToIntRoundsHalvesAwayFromZero) {
 }
 
 TEST(Colors, RoundToIntSaturatesOutsideTheIntRangeAndMapsNanToZero) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    EXPECT_EQ(RoundToInt(2147483647.5), kMax);
-    EXPECT_EQ(RoundToInt(1e10), kMax);
-    EXPECT_EQ(RoundToInt(-2147483648.5), kMin);
-    EXPECT_EQ(RoundToInt(-1e10), kMin);
-    EXPECT_EQ(RoundToInt(std::numeric_limits<double>::infinity()), kMax);
-    EXPECT_EQ(RoundToInt(-std::numeric_limits<double>::infinity()), kMin);
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    EXPECT_EQ(RoundToInt(2147483647.5), Max);
+    EXPECT_EQ(RoundToInt(1e10), Max);
+    EXPECT_EQ(RoundToInt(-2147483648.5), Min);
+    EXPECT_EQ(RoundToInt(-1e10), Min);
+    EXPECT_EQ(RoundToInt(std::numeric_limits<double>::infinity()), Max);
+    EXPECT_EQ(RoundToInt(-std::numeric_limits<double>::infinity()), Min);
     EXPECT_EQ(RoundToInt(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 

@@ -10,8 +10,8 @@
 namespace cssfilter {
 namespace {
 
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 
 struct ParseCase {
     std::string value;
@@ -109,11 +109,11 @@ TEST(Lengths, FontSizeKeywordsScaleBySixFifthsFromMedium) {
         {"xx-small", -127}, {"x-small", -152}, {"small", -183},    {"medium", -220},
         {"large", -264},    {"x-large", -316}, {"xx-large", -380},
     };
-    int expected_index = -3;
+    int expectedIndex = -3;
     for (const auto& [keyword, twips] : cases) {
-        EXPECT_EQ(FontSizeKeywordIndex(keyword), expected_index) << keyword;
+        EXPECT_EQ(FontSizeKeywordIndex(keyword), expectedIndex) << keyword;
         EXPECT_EQ(ToTwips(FontSizeKeywordIndex(keyword), LengthUnit::FontSizeKeyword), twips) << keyword;
-        ++expected_index;
+        ++expectedIndex;
     }
 }
 
@@ -153,30 +153,30 @@ TEST(Lengths, AbsoluteUnitsAreThoseThatConvertBySize) {
 // Results beyond the int range saturate to its nearer end; a huge positive length never turns negative.
 TEST(Lengths, ResultsOutsideTheIntRangeSaturate) {
     EXPECT_EQ(ToTwips(107374182.35, LengthUnit::Pt), 2147483647);
-    EXPECT_EQ(ToTwips(107374182.4, LengthUnit::Pt), kIntMax);
-    EXPECT_EQ(ToTwips(-107374182.4, LengthUnit::Pt), kIntMin);
-    EXPECT_EQ(ToTwips(-107374182.45, LengthUnit::Pt), kIntMin);
-    EXPECT_EQ(ToTwips(1e300, LengthUnit::In), kIntMax);
-    EXPECT_EQ(ToTwips(-1e300, LengthUnit::Cm), kIntMin);
-    EXPECT_EQ(ToTwips(std::numeric_limits<double>::infinity(), LengthUnit::Px), kIntMax);
-    EXPECT_EQ(ToTwips(-std::numeric_limits<double>::infinity(), LengthUnit::Px), kIntMin);
+    EXPECT_EQ(ToTwips(107374182.4, LengthUnit::Pt), IntMax);
+    EXPECT_EQ(ToTwips(-107374182.4, LengthUnit::Pt), IntMin);
+    EXPECT_EQ(ToTwips(-107374182.45, LengthUnit::Pt), IntMin);
+    EXPECT_EQ(ToTwips(1e300, LengthUnit::In), IntMax);
+    EXPECT_EQ(ToTwips(-1e300, LengthUnit::Cm), IntMin);
+    EXPECT_EQ(ToTwips(std::numeric_limits<double>::infinity(), LengthUnit::Px), IntMax);
+    EXPECT_EQ(ToTwips(-std::numeric_limits<double>::infinity(), LengthUnit::Px), IntMin);
     EXPECT_EQ(ToTwips(std::numeric_limits<double>::quiet_NaN(), LengthUnit::Pt), 0);
-    EXPECT_EQ(ToTwips(1000.0, LengthUnit::FontSizeKeyword), kIntMin);
+    EXPECT_EQ(ToTwips(1000.0, LengthUnit::FontSizeKeyword), IntMin);
     EXPECT_EQ(ToTwips(-1000.0, LengthUnit::FontSizeKeyword), 0);
 
     const LengthValue huge = ParseLength(std::string(400, '9') + "pt");
-    EXPECT_EQ(ToTwips(huge.number, huge.unit), kIntMax);
+    EXPECT_EQ(ToTwips(huge.number, huge.unit), IntMax);
     const LengthValue big = ParseLength("200000000pt");
-    EXPECT_EQ(ToTwips(big.number, big.unit), kIntMax);
+    EXPECT_EQ(ToTwips(big.number, big.unit), IntMax);
     const LengthValue negative = ParseLength("-200000000pt");
-    EXPECT_EQ(ToTwips(negative.number, negative.unit), kIntMin);
+    EXPECT_EQ(ToTwips(negative.number, negative.unit), IntMin);
 }
 
 TEST(Lengths, TwipsToUnitsKeepsTheFraction) {
     EXPECT_EQ(TwipsToUnits(30, 96.0), 2.0);
     EXPECT_EQ(TwipsToUnits(1, 96.0), 96.0 / 1440.0);
     EXPECT_EQ(TwipsToUnits(-1440, 72.0), -72.0);
-    EXPECT_EQ(TwipsToUnits(kIntMin, 96.0), -2147483648.0 * 96.0 / 1440.0);
+    EXPECT_EQ(TwipsToUnits(IntMin, 96.0), -2147483648.0 * 96.0 / 1440.0);
 }
 
 TEST(Lengths, IsNumberCharAcceptsDigitsAndDotOnlyForAllByteValues) {

@@ -28,10 +28,10 @@ inline std::vector<std::string> NearMisses(std::string_view name) {
     std::string upper = base;
     for (std::size_t i = 0; i < base.size(); ++i) {
         if (base[i] >= 'a' && base[i] <= 'z') {
-            std::string one_capital = base;
-            one_capital[i] = static_cast<char>(base[i] - 'a' + 'A');
-            texts.push_back(one_capital);
-            upper[i] = one_capital[i];
+            std::string oneCapital = base;
+            oneCapital[i] = static_cast<char>(base[i] - 'a' + 'A');
+            texts.push_back(oneCapital);
+            upper[i] = oneCapital[i];
         }
     }
     texts.push_back(upper);

@@ -9,8 +9,8 @@
 namespace cssfilter {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct IntegerCase {
     std::string text;
@@ -27,11 +27,11 @@ TEST(LeadingInteger, ReadsSpaceSignAndDigitsAndSaturates) {
         {"- 3", 0},
         {"+-3", 0},
         {"3.9", 3},
-        {"2147483647", kMax},
-        {"2147483648", kMax},
-        {"-2147483648", kMin},
-        {"-99999999999", kMin},
-        {std::string(400, '9'), kMax},
+        {"2147483647", Max},
+        {"2147483648", Max},
+        {"-2147483648", Min},
+        {"-99999999999", Min},
+        {std::string(400, '9'), Max},
         // Only the "C" locale's white space is skipped; a byte above 0x7F is no digit.
         {"\xA0"
          "5",
@@ -49,8 +49,8 @@ TEST(ReadHexInteger, ReadsTheWayTheCLibraryDoes) {
         {"-00001", -1},       {"0x00ff", 0xFF},
         {"0X1f", 0x1F},       {"0x", 0},
         {" +0010", 0x10},     {"", 0},
-        {"7fffffff", kMax},   {"80000000", kMax},
-        {"-80000000", kMin},  {std::string(40, 'f'), kMax},
+        {"7fffffff", Max},    {"80000000", Max},
+        {"-80000000", Min},   {std::string(40, 'f'), Max},
     };
     for (const IntegerCase& c : cases) {
         EXPECT_EQ(ReadHexInteger(c.text), c.value) << '"' << c.text << '"';
@@ -63,7 +63,7 @@ struct NumberCase {
 };
 
 TEST(LeadingNumber, ReadsTheLongestDecimalPrefix) {
-    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
     const NumberCase cases[] = {
         {"0.5", 0.5},
         {"  .5", 0.5},
@@ -78,13 +78,13 @@ TEST(LeadingNumber, ReadsTheLongestDecimalPrefix) {
         {"inf", 0.0},
         {"-inf", 0.0},
         {"+-1", 0.0},
-        {"1e999", kInf},
-        {"-1e999", -kInf},
+        {"1e999", Inf},
+        {"-1e999", -Inf},
         {"1e-999", 0.0},
         // Out of the range of a double: which side of 1 the number lies on decides, not the sign of its
         // exponent.
         {"0." + std::string(400, '0') + "1", 0.0},
-        {"1" + std::string(400, '0') + "e-50", kInf},
+        {"1" + std::string(400, '0') + "e-50", Inf},
         {"0." + std::string(400, '0') + "1e+50", 0.0},
     };
     for (const NumberCase& c : cases) {

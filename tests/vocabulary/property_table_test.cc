@@ -19,7 +19,7 @@ namespace {
 
 struct ExpectedProperty {
     const char* name;
-    const char* initial_value;
+    const char* initialValue;
     bool inherited;
 };
 
@@ -161,12 +161,12 @@ TEST(PropertyTableTest, EveryIdHasItsNameInitialValueAndInheritedFlag) {
     for (int id = 0; id < PropertyCount; ++id) {
         const ExpectedProperty& expected = ExpectedProperties[id];
         SCOPED_TRACE(expected.name);
-        const auto signed_id = static_cast<std::int16_t>(id);
-        ASSERT_NE(GetPropertyName(signed_id), nullptr);
-        EXPECT_STREQ(GetPropertyName(signed_id), expected.name);
+        const auto signedId = static_cast<std::int16_t>(id);
+        ASSERT_NE(GetPropertyName(signedId), nullptr);
+        EXPECT_STREQ(GetPropertyName(signedId), expected.name);
         EXPECT_EQ(GetPropertyNameView(static_cast<PropertyId>(id)), expected.name);
-        EXPECT_STREQ(GetInitialValue(signed_id), expected.initial_value);
-        EXPECT_EQ(GetInitialValueText(signed_id), expected.initial_value);
+        EXPECT_STREQ(GetInitialValue(signedId), expected.initialValue);
+        EXPECT_EQ(GetInitialValueText(signedId), expected.initialValue);
         EXPECT_EQ(GetPropertyId(expected.name), static_cast<PropertyId>(id));
         EXPECT_EQ(IsInheritedProperty(expected.name), expected.inherited);
     }
@@ -175,7 +175,7 @@ TEST(PropertyTableTest, EveryIdHasItsNameInitialValueAndInheritedFlag) {
 TEST(PropertyTableTest, EveryRowLeadsFromNameToIdAndBack) {
     const auto rows = AllPropertyEntries();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(PropertyCount));
-    int empty_initial_values = 0;
+    int emptyInitialValues = 0;
     int inherited = 0;
     for (const PropertyEntry& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -184,10 +184,10 @@ TEST(PropertyTableTest, EveryRowLeadsFromNameToIdAndBack) {
         EXPECT_EQ(static_cast<std::int32_t>(id), row.Id);
         EXPECT_EQ(GetPropertyName(id), row.Name);
         EXPECT_EQ(GetInitialValue(id), row.InitialValue);
-        empty_initial_values += row.InitialValue[0] == '\0' ? 1 : 0;
+        emptyInitialValues += row.InitialValue[0] == '\0' ? 1 : 0;
         inherited += row.Inherited;
     }
-    EXPECT_EQ(empty_initial_values, 42);
+    EXPECT_EQ(emptyInitialValues, 42);
     EXPECT_EQ(inherited, 31);
 }
 
@@ -228,9 +228,9 @@ TEST(PropertyTableTest, FindPropertyEntryMatchesExactlyTheGivenBytes) {
     EXPECT_EQ(IdOf(FindPropertyEntry("colorful", 5)), static_cast<int>(PropertyId::Color));
     EXPECT_EQ(IdOf(FindPropertyEntry("color", 4)), -1);
     EXPECT_EQ(FindPropertyEntry("Color", 5), nullptr);
-    const std::string with_nul("color\0x", 7);
-    EXPECT_EQ(FindPropertyEntry(with_nul.c_str(), LengthOf(with_nul)), nullptr);
-    EXPECT_EQ(IdOf(FindPropertyEntry(with_nul.c_str(), 5)), static_cast<int>(PropertyId::Color));
+    const std::string withNul("color\0x", 7);
+    EXPECT_EQ(FindPropertyEntry(withNul.c_str(), LengthOf(withNul)), nullptr);
+    EXPECT_EQ(IdOf(FindPropertyEntry(withNul.c_str(), 5)), static_cast<int>(PropertyId::Color));
 }
 
 TEST(PropertyTableTest, LengthsOutsideTheNamesRangeReadNoCharacter) {
@@ -249,11 +249,11 @@ TEST(PropertyTableTest, LengthsOutsideTheNamesRangeReadNoCharacter) {
 TEST(PropertyTableTest, IdsWithoutARowHaveNoNameOrInitialValue) {
     for (const int id : {104, 200, 32767, -1, -5, -32768}) {
         SCOPED_TRACE(id);
-        const auto signed_id = static_cast<std::int16_t>(id);
-        EXPECT_EQ(GetPropertyName(signed_id), nullptr);
-        EXPECT_EQ(GetPropertyNameView(static_cast<PropertyId>(static_cast<std::uint16_t>(signed_id))), "");
-        EXPECT_EQ(GetInitialValue(signed_id), nullptr);
-        EXPECT_EQ(GetInitialValueText(signed_id), "");
+        const auto signedId = static_cast<std::int16_t>(id);
+        EXPECT_EQ(GetPropertyName(signedId), nullptr);
+        EXPECT_EQ(GetPropertyNameView(static_cast<PropertyId>(static_cast<std::uint16_t>(signedId))), "");
+        EXPECT_EQ(GetInitialValue(signedId), nullptr);
+        EXPECT_EQ(GetInitialValueText(signedId), "");
     }
     EXPECT_EQ(GetPropertyName(PropertyId::NotFound), nullptr);
     EXPECT_STREQ(GetPropertyName(std::int16_t{0}), "background");

@@ -192,7 +192,7 @@ TEST(Unicode, Utf16EncoderNeedsRoomForBothSurrogates) {
 
 TEST(Unicode, WriteToBufferSinkWithNullCursorOnlyCounts) {
     char* cursor = nullptr;
-    EXPECT_EQ(EncodeUtf8(WriteToBufferSink<char>{&cursor}, 0x1F600, kUnlimitedBudget), 4);
+    EXPECT_EQ(EncodeUtf8(WriteToBufferSink<char>{&cursor}, 0x1F600, UnlimitedBudget), 4);
     EXPECT_EQ(cursor, nullptr);
 }
 
@@ -284,10 +284,10 @@ TEST(Unicode, Utf32FormsDecodeToTheZeroAndEncodeEveryUnit) {
     EXPECT_EQ(Utf16ToUtf32(units), U"A\U0001F600");
     EXPECT_EQ(Utf16ToUtf32(u"\xDC00"), U"\xFFFD");
 
-    const std::u32string code_points(U"A\0\U0001F600", 3);
-    EXPECT_EQ(Utf32ToUtf16(code_points), std::u16string(u"A\0\xD83D\xDE00", 4));
-    EXPECT_EQ(Utf32ToUtf16(code_points, 1), u"A");
-    EXPECT_EQ(Utf32ToUtf8(code_points), std::string("A\0\xF0\x9F\x98\x80", 6));
+    const std::u32string codePoints(U"A\0\U0001F600", 3);
+    EXPECT_EQ(Utf32ToUtf16(codePoints), std::u16string(u"A\0\xD83D\xDE00", 4));
+    EXPECT_EQ(Utf32ToUtf16(codePoints, 1), u"A");
+    EXPECT_EQ(Utf32ToUtf8(codePoints), std::string("A\0\xF0\x9F\x98\x80", 6));
     EXPECT_EQ(Utf32ToUtf8(std::u32string{0x110000}), Bytes({0xEF, 0xBF, 0xBD}));
     EXPECT_EQ(Utf32ToUtf16(std::u32string{0x110000}), u"\xFFFD");
 }

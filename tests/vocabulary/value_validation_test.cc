@@ -27,7 +27,7 @@ struct ValueCase {
     bool accepted;
 };
 
-const ValueCase kValueCases[] = {
+const ValueCase ValueCases[] = {
     // Keywords fold case, but nothing is trimmed.
     {P::FontWeight, "BOLD", true},
     {P::TextAlign, "Center", true},
@@ -131,7 +131,7 @@ const ValueCase kValueCases[] = {
 };
 
 TEST(ValidatePropertyValueTest, AcceptsTheValuesOfEachProperty) {
-    for (const ValueCase& c : kValueCases) {
+    for (const ValueCase& c : ValueCases) {
         SCOPED_TRACE(std::to_string(static_cast<unsigned>(c.property)) + " \"" + c.value + "\"");
         EXPECT_EQ(ValidatePropertyValue(c.property, c.value), c.accepted);
     }
@@ -204,10 +204,10 @@ TEST(ValidatePropertyValueTest, EveryPropertyTakesExactlyItsValueShapes) {
 TEST(ValidatePropertyValueTest, InheritOnlyForTheFreeTextProperties) {
     for (int id = 0; id < PropertyCount; ++id) {
         const auto property = static_cast<PropertyId>(id);
-        const bool free_text =
+        const bool freeText =
             property == P::FontFamily || property == P::TextDecoration || property == P::Quotes;
-        EXPECT_EQ(ValidatePropertyValue(property, "inherit"), free_text) << GetPropertyName(property);
-        EXPECT_EQ(ValidatePropertyValue(property, "INHERIT"), free_text) << GetPropertyName(property);
+        EXPECT_EQ(ValidatePropertyValue(property, "inherit"), freeText) << GetPropertyName(property);
+        EXPECT_EQ(ValidatePropertyValue(property, "INHERIT"), freeText) << GetPropertyName(property);
     }
 }
 
@@ -217,16 +217,16 @@ struct KeywordSet {
     std::vector<std::string> accepted;
 };
 
-const std::vector<std::string> kBorderStyles = {"none",   "hidden", "dotted", "dashed", "solid",
-                                                "double", "groove", "ridge",  "inset",  "outset"};
+const std::vector<std::string> BorderStyles = {"none",   "hidden", "dotted", "dashed", "solid",
+                                               "double", "groove", "ridge",  "inset",  "outset"};
 
-const KeywordSet kKeywordSets[] = {
+const KeywordSet KeywordSets[] = {
     {P::BackgroundAttachment, {"fixed", "scroll"}},
-    {P::BorderTopStyle, kBorderStyles},
-    {P::BorderRightStyle, kBorderStyles},
-    {P::BorderBottomStyle, kBorderStyles},
-    {P::BorderLeftStyle, kBorderStyles},
-    {P::OutlineStyle, kBorderStyles},
+    {P::BorderTopStyle, BorderStyles},
+    {P::BorderRightStyle, BorderStyles},
+    {P::BorderBottomStyle, BorderStyles},
+    {P::BorderLeftStyle, BorderStyles},
+    {P::OutlineStyle, BorderStyles},
     {P::BorderTopWidth, {"medium", "thick", "thin"}},
     {P::BorderRightWidth, {"medium", "thick", "thin"}},
     {P::BorderBottomWidth, {"medium", "thick", "thin"}},
@@ -282,7 +282,7 @@ const KeywordSet kKeywordSets[] = {
 };
 
 TEST(ValidatePropertyValueTest, KeywordPropertiesAcceptExactlyTheirKeywords) {
-    for (const KeywordSet& set : kKeywordSets) {
+    for (const KeywordSet& set : KeywordSets) {
         SCOPED_TRACE(GetPropertyName(set.property));
         for (const KeywordEntry& entry : AllKeywordEntries()) {
             const std::string text = entry.Text;
@@ -395,7 +395,7 @@ TEST(IsColorTest, FunctionsHexAndNames) {
 }
 
 TEST(IsBorderStyleTest, TheTenStylesInAnyCaseUntrimmed) {
-    for (const std::string& style : kBorderStyles) {
+    for (const std::string& style : BorderStyles) {
         EXPECT_TRUE(IsBorderStyle(style)) << style;
         EXPECT_TRUE(IsBorderStyle(Upper(style))) << style;
     }

@@ -12,16 +12,16 @@
 namespace cssfilter {
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 // Fills buffers so that a unit written beyond a result shows.
-constexpr char16_t kUntouched = 0xAAAA;
+constexpr char16_t Untouched = 0xAAAA;
 
 using WideBuffer = std::array<char16_t, 32>;
 
 WideBuffer FreshBuffer() {
     WideBuffer buffer;
-    buffer.fill(kUntouched);
+    buffer.fill(Untouched);
     return buffer;
 }
 
@@ -37,7 +37,7 @@ std::string Narrow(const char16_t* text) {
 // The result and the first unit behind its terminator, which must be left alone.
 void ExpectTextThenUntouched(const WideBuffer& buffer, const std::u16string& expected) {
     EXPECT_EQ(std::u16string(buffer.data()), expected);
-    EXPECT_EQ(buffer[expected.size() + 1], kUntouched);
+    EXPECT_EQ(buffer[expected.size() + 1], Untouched);
 }
 
 TEST(WideStringTest, CopyAndConcatWriteTheSourceAndOneTerminator) {
@@ -108,9 +108,9 @@ TEST(WideStringTest, ToIntReadsASignedDecimalNumber) {
         {u"--5", 0},
         {u"12 34", 12},
         {u"007", 7},
-        {u"2147483647", kMax},
-        {u"-2147483648", kMin},
-        {u"2147483648", kMin},
+        {u"2147483647", Max},
+        {u"-2147483648", Min},
+        {u"2147483648", Min},
         {u"4294967297", 1},
         {u"\uFF11", 0},
     };
@@ -125,9 +125,9 @@ TEST(WideStringTest, HexToIntReadsLowerCaseDigitsOnly) {
         const char16_t* text;
         std::int32_t value;
     } cases[] = {
-        {u"ff", 255},        {u"FF", 0},        {u"0x1f", 0},      {u" \t\n1a", 26},
-        {u"\r1a", 0},        {u"-1", 0},        {u"+1", 0},        {u"abcdefg", 0xabcdef},
-        {u"7fffffff", kMax}, {u"ffffffff", -1}, {u"100000000", 0}, {u"", 0},
+        {u"ff", 255},       {u"FF", 0},        {u"0x1f", 0},      {u" \t\n1a", 26},
+        {u"\r1a", 0},       {u"-1", 0},        {u"+1", 0},        {u"abcdefg", 0xabcdef},
+        {u"7fffffff", Max}, {u"ffffffff", -1}, {u"100000000", 0}, {u"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
@@ -140,7 +140,7 @@ TEST(WideStringTest, IntToWideWritesTheDecimalText) {
         std::int32_t number;
         const char16_t* text;
     } cases[] = {
-        {0, u"0"}, {7, u"7"}, {-45, u"-45"}, {1000, u"1000"}, {kMax, u"2147483647"}, {kMin, u"-2147483648"},
+        {0, u"0"}, {7, u"7"}, {-45, u"-45"}, {1000, u"1000"}, {Max, u"2147483647"}, {Min, u"-2147483648"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -157,10 +157,10 @@ TEST(WideStringTest, AlphaNumbersAreBijective) {
         char16_t first;
         const char16_t* text;
     } cases[] = {
-        {1, 26, u'a', u"a"},          {26, 26, u'a', u"z"},  {27, 26, u'a', u"aa"},  {28, 26, u'a', u"ab"},
-        {52, 26, u'a', u"az"},        {53, 26, u'a', u"ba"}, {702, 26, u'a', u"zz"}, {703, 26, u'a', u"aaa"},
-        {28, 26, u'A', u"AB"},        {0, 26, u'a', u""},    {-3, 26, u'a', u""},    {3, 1, u'x', u"xxx"},
-        {kMax, 26, u'a', u"fxshrxw"}, {5, 0, u'a', u""},     {5, -2, u'a', u""},     {11, 10, u'0', u"00"},
+        {1, 26, u'a', u"a"},         {26, 26, u'a', u"z"},  {27, 26, u'a', u"aa"},  {28, 26, u'a', u"ab"},
+        {52, 26, u'a', u"az"},       {53, 26, u'a', u"ba"}, {702, 26, u'a', u"zz"}, {703, 26, u'a', u"aaa"},
+        {28, 26, u'A', u"AB"},       {0, 26, u'a', u""},    {-3, 26, u'a', u""},    {3, 1, u'x', u"xxx"},
+        {Max, 26, u'a', u"fxshrxw"}, {5, 0, u'a', u""},     {5, -2, u'a', u""},     {11, 10, u'0', u"00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " in base " + std::to_string(c.base));
@@ -187,7 +187,7 @@ TEST(WideStringTest, RomanNumbersAreCutToTheCapacity) {
     const struct {
         std::int32_t n;
         std::int32_t capacity;
-        std::int32_t lower_case;
+        std::int32_t lowerCase;
         const char16_t* text;
     } cases[] = {
         {1, 16, 0, u"I"},
@@ -219,27 +219,27 @@ TEST(WideStringTest, RomanNumbersAreCutToTheCapacity) {
         {4000, 16, 0, u"4000"},
         {0, 16, 0, u"0"},
         {-7, 16, 1, u"-7"},
-        {kMin, 12, 0, u"-2147483648"},
+        {Min, 12, 0, u"-2147483648"},
         {4000, 3, 0, u"40"},
         {-7777, 3, 0, u"-7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " with capacity " + std::to_string(c.capacity));
         WideBuffer buffer = FreshBuffer();
-        FormatRomanNumber(c.n, buffer.data(), c.capacity, c.lower_case);
+        FormatRomanNumber(c.n, buffer.data(), c.capacity, c.lowerCase);
         ExpectTextThenUntouched(buffer, c.text);
         for (std::size_t i = static_cast<std::size_t>(c.capacity); i < buffer.size(); ++i) {
-            ASSERT_EQ(buffer[i], kUntouched) << "written beyond the capacity at " << i;
+            ASSERT_EQ(buffer[i], Untouched) << "written beyond the capacity at " << i;
         }
     }
 }
 
 TEST(WideStringTest, RomanNumberWithoutCapacityWritesNothing) {
-    for (const std::int32_t capacity : {0, -1, kMin}) {
+    for (const std::int32_t capacity : {0, -1, Min}) {
         WideBuffer buffer = FreshBuffer();
         FormatRomanNumber(12, buffer.data(), capacity, 0);
         FormatRomanNumber(-12, buffer.data(), capacity, 0);
-        EXPECT_EQ(buffer[0], kUntouched);
+        EXPECT_EQ(buffer[0], Untouched);
     }
     FormatRomanNumber(12, nullptr, 0, 0);
 }
@@ -259,8 +259,8 @@ TEST(WideStringTest, RoundFloatToIntRoundsHalvesAwayFromZero) {
         {-0.49999997f, 0},
         {0.5f, 1},
         {-0.5f, -1},
-        {1e10f, kMax},
-        {-1e10f, kMin},
+        {1e10f, Max},
+        {-1e10f, Min},
         {std::numeric_limits<float>::quiet_NaN(), 0},
         {16777216.0f, 16777216},
     };
@@ -276,9 +276,8 @@ TEST(WideStringTest, GreatestCommonDivisorOfTheMagnitudes) {
         std::int32_t b;
         std::int32_t gcd;
     } cases[] = {
-        {12, 18, 6},  {-12, 18, 6},    {12, -18, 6},    {-12, -18, 6},      {18, 12, 6},
-        {0, 5, 5},    {5, 0, 5},       {-7, 0, 7},      {0, 0, 0},          {7, 13, 1},
-        {kMin, 6, 2}, {kMax, kMin, 1}, {kMin, 0, kMin}, {kMin, kMin, kMin},
+        {12, 18, 6}, {-12, 18, 6}, {12, -18, 6}, {-12, -18, 6}, {18, 12, 6},   {0, 5, 5},     {5, 0, 5},
+        {-7, 0, 7},  {0, 0, 0},    {7, 13, 1},   {Min, 6, 2},   {Max, Min, 1}, {Min, 0, Min}, {Min, Min, Min},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
@@ -300,27 +299,27 @@ TEST(WideStringTest, FindGivesTheFirstWholeOccurrence) {
     EXPECT_EQ(WideFind(empty, u""), empty);
     EXPECT_EQ(WideFind(empty, u"a"), nullptr);
 
-    std::u16string mutable_text = u"xaab";
-    char16_t* found = WideFind(mutable_text.data(), u"ab");
-    ASSERT_EQ(found, mutable_text.data() + 2);
+    std::u16string mutableText = u"xaab";
+    char16_t* found = WideFind(mutableText.data(), u"ab");
+    ASSERT_EQ(found, mutableText.data() + 2);
     *found = u'A';
-    EXPECT_EQ(mutable_text, u"xaAb");
+    EXPECT_EQ(mutableText, u"xaAb");
 }
 
 using ByteBuffer = std::array<char, 16>;
 using ScratchBuffer = std::array<wchar_t, 16>;
-constexpr char kUntouchedByte = '\x55';
-constexpr wchar_t kUntouchedWide = 0x5555;
+constexpr char UntouchedByte = '\x55';
+constexpr wchar_t UntouchedWide = 0x5555;
 
 ByteBuffer FreshBytes() {
     ByteBuffer bytes;
-    bytes.fill(kUntouchedByte);
+    bytes.fill(UntouchedByte);
     return bytes;
 }
 
 ScratchBuffer FreshScratch() {
     ScratchBuffer scratch;
-    scratch.fill(kUntouchedWide);
+    scratch.fill(UntouchedWide);
     return scratch;
 }
 
@@ -349,7 +348,7 @@ TEST(WideStringTest, WideToMultiByteConvertsIntoAtMostSizeBytes) {
         ScratchBuffer scratch = FreshScratch();
         EXPECT_EQ(WideToMultiByte(bytes.data(), c.source, c.size, scratch.data()), c.result);
         EXPECT_EQ(std::string(bytes.data(), c.written.size()), c.written);
-        EXPECT_EQ(bytes[c.written.size()], kUntouchedByte);
+        EXPECT_EQ(bytes[c.written.size()], UntouchedByte);
     }
 }
 
@@ -360,7 +359,7 @@ TEST(WideStringTest, WideToMultiByteCopiesTheSourceIntoTheScratch) {
     EXPECT_EQ(scratch[0], L'a');
     EXPECT_EQ(scratch[2], static_cast<wchar_t>(0xe9));
     EXPECT_EQ(scratch[3], L'\0');
-    EXPECT_EQ(scratch[4], kUntouchedWide);
+    EXPECT_EQ(scratch[4], UntouchedWide);
     EXPECT_EQ(WideToMultiByte(nullptr, u"abcde", 2, scratch.data()), 5);
 }
 
@@ -381,14 +380,14 @@ TEST(WideStringTest, MultiByteToWideNeedsRoomForTheTerminator) {
         ScratchBuffer scratch = FreshScratch();
         EXPECT_EQ(MultiByteToWide(destination.data(), c.source, c.size, scratch.data()), c.result);
         if (c.written == nullptr) {
-            EXPECT_EQ(destination[0], kUntouched);
+            EXPECT_EQ(destination[0], Untouched);
         } else {
             ExpectTextThenUntouched(destination, c.written);
         }
         // The scratch never receives more than `size` units.
         const std::size_t limit = c.size > 0 ? static_cast<std::size_t>(c.size) : 0;
         for (std::size_t i = limit; i < scratch.size(); ++i) {
-            ASSERT_EQ(scratch[i], kUntouchedWide) << "scratch written beyond the size at " << i;
+            ASSERT_EQ(scratch[i], UntouchedWide) << "scratch written beyond the size at " << i;
         }
     }
 }
@@ -406,12 +405,12 @@ TEST(WideStringTest, BridgesIgnoreTheProcessLocale) {
     }
     WideBuffer destination = FreshBuffer();
     ScratchBuffer scratch = FreshScratch();
-    const std::int32_t to_wide = MultiByteToWide(destination.data(), "a\xC3\xA9", 8, scratch.data());
+    const std::int32_t toWide = MultiByteToWide(destination.data(), "a\xC3\xA9", 8, scratch.data());
     ByteBuffer bytes = FreshBytes();
-    const std::int32_t to_bytes = WideToMultiByte(bytes.data(), u"a\u00e9", 8, scratch.data());
+    const std::int32_t toBytes = WideToMultiByte(bytes.data(), u"a\u00e9", 8, scratch.data());
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(to_wide, -1);
-    EXPECT_EQ(to_bytes, -1);
+    EXPECT_EQ(toWide, -1);
+    EXPECT_EQ(toBytes, -1);
 }
 
 }  // namespace

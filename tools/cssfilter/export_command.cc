@@ -57,7 +57,7 @@ class OutputFile {
     bool IsOpen() const {
         return handle_ != INVALID_HANDLE_VALUE;
     }
-    HANDLE handle() const {
+    HANDLE Handle() const {
         return handle_;
     }
 
@@ -74,7 +74,7 @@ int PrintBlock(const GlobalBlock& block, std::uint32_t count) {
     }
     // The CSS carries its own CR LF line ends; text mode would double the CRs.
     SetBinaryStdout();
-    const size_t written = std::fwrite(lock.Bytes().data(), 1, count, stdout);
+    const size_t written = std::fwrite(lock.Bytes().Data(), 1, count, stdout);
     return written == count && std::fflush(stdout) == 0 ? 0 : Fail("cannot write the CSS");
 }
 
@@ -107,7 +107,7 @@ int RunExport(const FilterLibrary& library, const std::vector<std::string>& args
         if (!file.IsOpen()) {
             return Fail("cannot open '" + output + "' for writing");
         }
-        status = library.exportStyles(styleData.Handle(), file.handle(), nullptr, nullptr, &count);
+        status = library.exportStyles(styleData.Handle(), file.Handle(), nullptr, nullptr, &count);
     }
     return status != 0 ? ReportStatus("export", status) : 0;
 }

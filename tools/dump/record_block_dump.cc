@@ -21,7 +21,7 @@ struct Named {
     std::string_view name;
 };
 
-constexpr Named kTags[] = {
+constexpr Named Tags[] = {
     {1, "Display"},
     {2, "FontSizeRelative"},
     {4, "MarginLeft"},
@@ -49,7 +49,7 @@ constexpr Named kTags[] = {
     {27, "LetterSpacingRelative"},
 };
 
-constexpr Named kCodes[] = {
+constexpr Named Codes[] = {
     {6, "Inline"},
     {7, "Block"},
     {8, "RunIn"},
@@ -84,7 +84,7 @@ constexpr Named kCodes[] = {
     {39, "Ltr"},
 };
 
-constexpr Named kUnits[] = {{1, "EmHundredths"}, {4, "Twips"}, {5, "Percent"}};
+constexpr Named Units[] = {{1, "EmHundredths"}, {4, "Twips"}, {5, "Percent"}};
 
 template <std::size_t N>
 std::string NameOf(const Named (&table)[N], std::uint32_t value, std::string_view unknownPrefix) {
@@ -103,8 +103,8 @@ std::string Hex(std::uint64_t value) {
 }
 
 bool AllZero(ConstByteView bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes.data()[i] != 0) {
+    for (std::size_t i = 0; i < bytes.Size(); ++i) {
+        if (bytes.Data()[i] != 0) {
             return false;
         }
     }
@@ -114,7 +114,7 @@ bool AllZero(ConstByteView bytes) {
 template <typename Slots>
 std::string SlotValues(ConstByteView frame, bool hex) {
     std::string text;
-    for (std::size_t i = 0; i < Slots::count; ++i) {
+    for (std::size_t i = 0; i < Slots::Count; ++i) {
         const auto value = frame.Read<typename Slots::Type>(Slots::OffsetOf(i));
         text += " " + (hex ? Hex(value) : std::to_string(value));
     }
@@ -126,22 +126,22 @@ std::string DumpItem(ConstByteView items, std::uint64_t offset, std::uint32_t si
     const std::uint32_t tag = items.Get<StyleItem::Tag>(offset);
     const std::uint32_t value = items.Get<StyleItem::Value>(offset);
     const std::uint32_t payload = items.Get<StyleItem::PayloadKind>(offset);
-    const std::string tagName = NameOf(kTags, tag, "tag ");
+    const std::string tagName = NameOf(Tags, tag, "tag ");
     std::ostringstream out;
     const auto payloadIs = [payload](ItemPayload kind) {
         return payload == static_cast<std::uint32_t>(kind);
     };
     if (size == StyleItem::CodeItemSize && payloadIs(ItemPayload::None)) {
-        out << "  item " << tagName << " " << (value == 0 ? std::string("0") : NameOf(kCodes, value, "code "))
+        out << "  item " << tagName << " " << (value == 0 ? std::string("0") : NameOf(Codes, value, "code "))
             << "\n";
     } else if (size == StyleItem::DisplayWithFrameSize && payloadIs(ItemPayload::None) &&
                tag == static_cast<std::uint32_t>(ItemTag::Display)) {
-        out << "  item " << tagName << " " << NameOf(kCodes, value, "code ") << " with frame\n"
+        out << "  item " << tagName << " " << NameOf(Codes, value, "code ") << " with frame\n"
             << DumpFrameRecord(items.Sub(offset + StyleItem::HeaderSize, FrameRecord::Size));
     } else if (size == StyleItem::NumberItemSize && payloadIs(ItemPayload::Int32)) {
         out << "  item " << tagName << " " << items.Read<std::int32_t>(offset + StyleItem::HeaderSize);
         if (value != 0) {
-            out << " " << NameOf(kUnits, value, "unit ");
+            out << " " << NameOf(Units, value, "unit ");
         }
         out << "\n";
     } else if (size == StyleItem::ByteItemSize && payloadIs(ItemPayload::Byte)) {
@@ -161,8 +161,8 @@ std::string DumpItem(ConstByteView items, std::uint64_t offset, std::uint32_t si
 }  // namespace
 
 std::string DumpFrameRecord(ConstByteView frame) {
-    if (frame.size() < FrameRecord::Size) {
-        return "    frame: " + std::to_string(frame.size()) + " bytes, shorter than a frame record\n";
+    if (frame.Size() < FrameRecord::Size) {
+        return "    frame: " + std::to_string(frame.Size()) + " bytes, shorter than a frame record\n";
     }
     std::ostringstream out;
     out << "    frame Flags " << Hex(frame.Get<FrameRecord::Flags>()) << "\n"
@@ -171,8 +171,8 @@ std::string DumpFrameRecord(ConstByteView frame) {
         << "    frame Padding" << SlotValues<FrameRecord::Padding>(frame, false) << "\n"
         << "    frame BackColor " << Hex(frame.Get<FrameRecord::BackColor>()) << " VerticalAlign "
         << unsigned{frame.Get<FrameRecord::VerticalAlign>()} << "\n";
-    if (!AllZero(frame.Sub(FrameRecord::Reserved21::offset, FrameRecord::Reserved21::width)) ||
-        !AllZero(frame.Sub(FrameRecord::Reserved48::offset, FrameRecord::Reserved48::width))) {
+    if (!AllZero(frame.Sub(FrameRecord::Reserved21::Offset, FrameRecord::Reserved21::Width)) ||
+        !AllZero(frame.Sub(FrameRecord::Reserved48::Offset, FrameRecord::Reserved48::Width))) {
         out << "    frame reserved bytes not zero\n";
     }
     return out.str();
@@ -181,9 +181,9 @@ std::string DumpFrameRecord(ConstByteView frame) {
 std::string DumpStyleItems(ConstByteView items) {
     std::ostringstream out;
     std::uint64_t offset = 0;
-    while (offset < items.size()) {
+    while (offset < items.Size()) {
         if (!items.Contains(offset, StyleItem::HeaderSize)) {
-            out << "  " << items.size() - offset
+            out << "  " << items.Size() - offset
                 << " bytes after the last item, too few for an item header\n";
             break;
         }
@@ -201,14 +201,14 @@ std::string DumpStyleItems(ConstByteView items) {
 std::string DumpStyleRecordBlock(ConstByteView block) {
     std::ostringstream out;
     if (!block.Contains(0, StyleRecordBlockHeader::Size)) {
-        return "block of " + std::to_string(block.size()) + " bytes, shorter than its header\n";
+        return "block of " + std::to_string(block.Size()) + " bytes, shorter than its header\n";
     }
     const std::uint32_t total = block.Get<StyleRecordBlockHeader::TotalSize>();
     const std::uint32_t headerSize = block.Get<StyleRecordBlockHeader::HeaderSize>();
     const std::uint32_t count = block.Get<StyleRecordBlockHeader::StyleCount>();
     out << "block TotalSize " << total << " HeaderSize " << headerSize << " StyleCount " << count << "\n";
-    if (total != block.size()) {
-        out << "block holds " << block.size() << " bytes\n";
+    if (total != block.Size()) {
+        out << "block holds " << block.Size() << " bytes\n";
     }
     std::uint64_t offset = StyleRecordBlock::FirstRecordOffset;
     for (std::uint32_t i = 1; i <= count; ++i) {
@@ -217,19 +217,19 @@ std::string DumpStyleRecordBlock(ConstByteView block) {
             out << "record " << i << " at " << offset << ": outside the block\n";
             return out.str();
         }
-        const ConstByteView bytes = record->bytes();
+        const ConstByteView bytes = record->Bytes();
         const std::uint64_t nameEnd =
             StyleRecord::NameOffset + std::uint64_t{record->Get<StyleRecord::NameLength>()};
-        if (nameEnd > bytes.size()) {
+        if (nameEnd > bytes.Size()) {
             out << "record " << i << ": " << DumpStyleRecord(*record);
         } else {
             out << "record " << i << ": " << DumpStyleRecord(ConstStyleRecordView(bytes.Sub(0, nameEnd)));
-            out << DumpStyleItems(bytes.Sub(nameEnd, bytes.size() - nameEnd));
+            out << DumpStyleItems(bytes.Sub(nameEnd, bytes.Size() - nameEnd));
         }
-        offset += bytes.size();
+        offset += bytes.Size();
     }
-    if (offset < block.size()) {
-        out << block.size() - offset << " bytes after the last record\n";
+    if (offset < block.Size()) {
+        out << block.Size() - offset << " bytes after the last record\n";
     }
     return out.str();
 }
@@ -243,7 +243,7 @@ std::vector<unsigned char> CopyGlobalBlock(HGLOBAL block) {
         return {};
     }
     const ConstByteView bytes = lock.Bytes();
-    return std::vector<unsigned char>(bytes.data(), bytes.data() + bytes.size());
+    return std::vector<unsigned char>(bytes.Data(), bytes.Data() + bytes.Size());
 }
 
 std::string DumpStyleRecordBlock(HGLOBAL block) {

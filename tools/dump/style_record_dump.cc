@@ -12,12 +12,12 @@ namespace {
 
 template <typename F>
 constexpr StyleRecordFieldInfo Info(std::string_view name) {
-    return {name, F::offset, F::width, std::is_signed_v<typename F::Type>};
+    return {name, F::Offset, F::Width, std::is_signed_v<typename F::Type>};
 }
 
 using R = StyleRecord;
 // The integer fields in offset order; the face names and reserved bytes are left out.
-constexpr std::array kFields = {
+constexpr std::array Fields = {
 #define FIELD(Name, Offset, Type) Info<R::Name>(#Name),
 #define BYTES(Name, Offset, Width)
 #include "format/style_record_fields.inc"
@@ -74,7 +74,7 @@ std::string Quote(const std::string& bytes) {
 std::u16string FontNameW(ConstStyleRecordView record) {
     std::u16string name;
     for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
-        const auto unit = record.bytes().Read<std::uint16_t>(StyleRecord::FontNameW::offset + 2 * i);
+        const auto unit = record.Bytes().Read<std::uint16_t>(StyleRecord::FontNameW::Offset + 2 * i);
         if (unit == 0) {
             break;
         }
@@ -86,11 +86,11 @@ std::u16string FontNameW(ConstStyleRecordView record) {
 }  // namespace
 
 std::span<const StyleRecordFieldInfo> StyleRecordFields() {
-    return kFields;
+    return Fields;
 }
 
 const StyleRecordFieldInfo& StyleRecordField(std::string_view name) {
-    for (const StyleRecordFieldInfo& field : kFields) {
+    for (const StyleRecordFieldInfo& field : Fields) {
         if (field.name == name) {
             return field;
         }
@@ -113,12 +113,12 @@ std::string DumpStyleRecord(ConstStyleRecordView record) {
     const ConstByteView referenceView(reference.data(), reference.size());
     std::ostringstream out;
     out << "kind " << record.Get<StyleRecord::Kind>() << " name " << Quote(record.Name()) << "\n";
-    for (const StyleRecordFieldInfo& field : kFields) {
-        if (field.offset == StyleRecord::Kind::offset || field.offset == StyleRecord::RecordSize::offset ||
-            field.offset == StyleRecord::NameLength::offset) {
+    for (const StyleRecordFieldInfo& field : Fields) {
+        if (field.offset == StyleRecord::Kind::Offset || field.offset == StyleRecord::RecordSize::Offset ||
+            field.offset == StyleRecord::NameLength::Offset) {
             continue;
         }
-        const std::int64_t value = LoadField(record.bytes(), field);
+        const std::int64_t value = LoadField(record.Bytes(), field);
         if (value == LoadField(referenceView, field)) {
             continue;
         }
@@ -138,8 +138,8 @@ std::string DumpStyleRecord(ConstStyleRecordView record) {
     }
     const std::uint64_t nameEnd =
         StyleRecord::NameOffset + std::uint64_t{record.Get<StyleRecord::NameLength>()};
-    if (record.bytes().size() != nameEnd) {
-        out << "  RecordSize " << record.bytes().size() << " NameLength "
+    if (record.Bytes().Size() != nameEnd) {
+        out << "  RecordSize " << record.Bytes().Size() << " NameLength "
             << record.Get<StyleRecord::NameLength>() << "\n";
     }
     return out.str();
