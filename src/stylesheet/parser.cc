@@ -188,11 +188,13 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
                 declarations = ParseDeclarationBlock(scanner.ScannerToken());
-                // Every block of a rule follows a selector text of its own, so the lists are not needed
-                // again.
+                // Every block of a rule follows a selector text of its own, so the lists are handed on and
+                // start again empty.
                 if (!selectors.empty() && !declarations.empty()) {
                     sheet.AddRuleset(MakeRuleset(std::move(selectors), std::move(declarations)));
                 }
+                selectors.clear();
+                declarations.clear();
             }
             scanner.SetScannerState(ScanState::Selector);
         }
