@@ -107,7 +107,8 @@ library_sources="^$escaped_root/src/.*\\.cc\$"
 
 # What run-clang-tidy prints besides the findings: its commands, counts and hints, and empty lines.
 noise="^($clang_tidy |[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated|Suppressed [0-9]+ warnings"
-noise+="|Use -header-filter|Error while processing|Found compiler error|Writing fixes to|\$)"
+noise+="|Use -header-filter|Error while processing|Found compiler error|Writing fixes to"
+noise+="|clang-apply-replacements version|\$)"
 
 # run_tidy BUILD_DIR FILE_REGEX [clang-tidy options...]: clang-tidy over the database's files that match, in
 # parallel. Prints the findings alone, and fails when there is any (a compiler error counts as one).
@@ -135,25 +136,31 @@ source_sums() {
         -exec sha1sum {} + | sort
 }
 
-# A constant named in the `kName` form becomes `Name`, not the `KName` that clang-tidy makes of it.
-drop_constant_prefix() {
+# Keeps, of the exported fixes, the renames alone (not the compiler's suggestions for an error), and makes a
+# constant named in the `kName` form `Name`, not the `KName` that clang-tidy makes of it. Fails when no
+# rename is left.
+naming_fixes() {
     python3 - "$@" <<'PY'
 import re, sys, yaml
 
 constant = re.compile(r"invalid case style for (constexpr variable|global constant|static constant|"
                       r"class constant|constant) 'k([A-Z][A-Za-z0-9]*)'$")
+renames = 0
 for path in sys.argv[1:]:
     with open(path) as source:
-        fixes = yaml.safe_load(source)
-    for diagnostic in (fixes or {}).get("Diagnostics") or []:
+        fixes = yaml.safe_load(source) or {}
+    kept = [d for d in fixes.get("Diagnostics") or [] if d.get("DiagnosticName") == "readability-identifier-naming"]
+    for diagnostic in kept:
+        replacements = diagnostic["DiagnosticMessage"].get("Replacements") or []
+        renames += len(replacements)
         found = constant.match(diagnostic["DiagnosticMessage"]["Message"])
-        if not found:
-            continue
-        for replacement in diagnostic["DiagnosticMessage"].get("Replacements") or []:
+        for replacement in replacements if found else []:
             if replacement["ReplacementText"] == "K" + found.group(2):
                 replacement["ReplacementText"] = found.group(2)
+    fixes["Diagnostics"] = kept
     with open(path, "w") as target:
         yaml.safe_dump(fixes, target)
+sys.exit(0 if renames else 1)
 PY
 }
 
@@ -170,18 +177,19 @@ configure_for_fix() {
 
 # One round of renames: those of both builds are collected first and applied together, so that code only
 # one build compiles (a Windows or a Linux branch) follows its declarations wherever they are renamed.
-# Prints the naming findings of the round; fails when the round renamed nothing.
+# Prints the naming findings of the round; fails, renaming nothing, when there is nothing to rename or when
+# some code does not compile (its uses could not be renamed).
 rename_round() {
-    local fixes=build/tidy-fixes dir
+    local fixes=build/tidy-fixes dir findings
     rm -rf "$fixes"
     mkdir -p "$fixes"
     for dir in build/tidy build/tidy-mingw; do
-        run_tidy "$dir" "$all_sources" -checks='-*,readability-identifier-naming' \
-            -export-fixes="$fixes/$(basename "$dir").yaml" || true
+        findings+=$(run_tidy "$dir" "$all_sources" -checks='-*,readability-identifier-naming' \
+            -export-fixes="$fixes/$(basename "$dir").yaml")$'\n' || true
     done
-    grep -qs 'ReplacementText:' "$fixes"/*.yaml || return 1
-    drop_constant_prefix "$fixes"/*.yaml
-    "$apply_replacements" "$fixes"
+    distinct_findings <<<"$findings"
+    ! grep -Eq '(^|: )error: ' <<<"$findings" && ls "$fixes"/*.yaml >/dev/null 2>&1 &&
+        naming_fixes "$fixes"/*.yaml && "$apply_replacements" "$fixes"
 }
 
 # Renames in rounds until a round finds nothing to rename: clang-tidy leaves some renames (a method that
@@ -209,9 +217,9 @@ fix_naming() {
     fi
     if grep -Eq '(warning|error):' <<<"$findings"; then
         echo "$findings"
-        echo "tidy.sh: the findings above are left to rename by hand: a use inside a macro's body keeps" \
-            "clang-tidy from renaming any use, and code that no longer compiles cannot be renamed. A name the" \
-            "system gives keeps its form with NOLINT(readability-identifier-naming) and the reason."
+        echo "tidy.sh: the findings above are left to settle by hand. Nothing is renamed while some code does" \
+            "not compile; a use inside a macro's body keeps clang-tidy from renaming the name anywhere; a name" \
+            "the system gives keeps its form with NOLINT(readability-identifier-naming) and the reason."
         return 1
     fi
     echo "tidy.sh: the naming is clean"
