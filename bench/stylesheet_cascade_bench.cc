@@ -26,7 +26,7 @@ std::string Numbered(const char* prefix, std::size_t number) {
     return text;
 }
 
-// `rule_count` rules over rule_count / 2 names; every rule lists two names, so each name is listed by
+// `ruleCount` rules over ruleCount / 2 names; every rule lists two names, so each name is listed by
 // about four rules whatever the size of the sheet.
 struct Sheet {
     explicit Sheet(std::size_t ruleCount) {

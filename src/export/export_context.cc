@@ -21,13 +21,13 @@ bool HeaderAccepted(std::uint16_t version, std::uint16_t sectionCount, std::uint
 
 }  // namespace
 
-ExportContext::ExportContext(HGLOBAL styleDataHandle, HANDLE outputFileHandle, HGLOBAL* outputBlockPlace,
-                             void* reserved, std::uint32_t* bytesWrittenPlace)
-    : styleData_(styleDataHandle),
-      outputFile_(outputFileHandle),
-      outputBlock_(outputBlockPlace),
-      reserved4_(reserved),
-      bytesWritten_(bytesWrittenPlace) {}
+ExportContext::ExportContext(HGLOBAL styleData, HANDLE outputFile, HGLOBAL* outputBlock, void* reserved4,
+                             std::uint32_t* bytesWritten)
+    : styleData_(styleData),
+      outputFile_(outputFile),
+      outputBlock_(outputBlock),
+      reserved4_(reserved4),
+      bytesWritten_(bytesWritten) {}
 
 void ExportContext::Open() {
     if (styleData_ == nullptr) {

@@ -88,7 +88,7 @@ class ExportContext {
     const unsigned char* source_ = nullptr;
     std::size_t sourceSize_ = 0;
     // The output block in memory mode until it is handed to the host; freed with the context otherwise. It
-    // is grown ahead of the text, to `blockSize` bytes.
+    // is grown ahead of the text, to `blockSize_` bytes.
     GlobalBlock block_;
     SIZE_T blockSize_ = 0;
     std::uint32_t totalBytes_ = 0;

@@ -34,14 +34,14 @@ std::int32_t WideHexToInt(const char16_t* text);
 // The decimal text of `number`, "-" first when it is negative; returns `buffer`.
 char16_t* IntToWide(std::int32_t number, char16_t* buffer);
 
-// Bijective numbering in `base` letters from `first_letter` (base 26 from "a": 1 "a", 26 "z", 27 "aa",
+// Bijective numbering in `base` letters from `firstLetter` (base 26 from "a": 1 "a", 26 "z", 27 "aa",
 // 703 "aaa"). Zero, a negative `n` or a `base` below 1 give the empty text. Returns `buffer`.
 char16_t* FormatAlphaNumber(std::int32_t n, char16_t* buffer, std::int32_t base, char16_t firstLetter);
 
 // Reverses the units before the terminator in place; a null text stays null. Returns `text`.
 char16_t* WideReverse(char16_t* text);
 
-// The roman numeral of `n` from 1 to 3999, in lower case when `lower_case` is non-zero; any other `n` as its
+// The roman numeral of `n` from 1 to 3999, in lower case when `lowerCase` is non-zero; any other `n` as its
 // decimal text. The text is cut to its first `capacity` - 1 units and terminated; with a capacity below 1
 // nothing is written.
 void FormatRomanNumber(std::int32_t n, char16_t* buffer, std::int32_t capacity, std::int32_t lowerCase);
