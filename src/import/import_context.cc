@@ -118,6 +118,18 @@ std::span<const Declaration* const> ImportContext::CurrentDeclarations() {
     return currentDeclarations;
 }
 
+void ImportContext::GatherCurrentCascade() {
+    declarations.reset();
+    if (cascadeStorage == nullptr || cascadeStorage.use_count() != 1) {
+        cascadeStorage = std::make_shared<DeclarationMap>(std::string());
+    }
+    sheet.CascadeInto(name, *cascadeStorage, currentDeclarations);
+    currentDeclarationsName = name;
+    currentDeclarationsRules = sheet.rules.size();
+    currentDeclarationsGathered = true;
+    declarations = cascadeStorage;
+}
+
 RgbColor ImportContext::BackgroundColorWithAlpha(std::string& alpha) {
     return CascadedColor(*this, PropertyId::BackgroundColor, alpha);
 }

@@ -82,6 +82,9 @@ class ImportContext {
 
     // Fills the open record from the cascade of `name`: kind, display item and the appliers in their order.
     void BuildRecord();
+    // Sets `declarations` to the cascade of `name`, and the list CurrentDeclarations gives to its
+    // declarations, from one walk over the rules.
+    void GatherCurrentCascade();
     // The colour of "background-color" / "color", InvalidColor when it has no value; `alpha` receives the
     // alpha text of an "rgba(" value.
     RgbColor BackgroundColorWithAlpha(std::string& alpha);
@@ -133,6 +136,9 @@ class ImportContext {
     std::uint32_t nameBytes = 0;
     // The cascade of the current name, set by BuildRecord.
     std::shared_ptr<const DeclarationMap> declarations;
+    // The map BuildRecord last built `declarations` in, built in again while no one else holds it, so that
+    // an import of many names allocates a cascade's storage once.
+    std::shared_ptr<DeclarationMap> cascadeStorage;
     // What CurrentDeclarations gathered, and the name and number of rules it gathered them for.
     std::vector<const Declaration*> currentDeclarations;
     std::string currentDeclarationsName;

@@ -84,7 +84,7 @@ bool HasFrameProperties(const ImportContext& context) {
 
 void ImportContext::BuildRecord() {
     tableLike = false;
-    declarations = sheet.CascadeFor(name);
+    GatherCurrentCascade();
     if (!HoldsAnyValue(declarations.get())) {
         return;
     }

@@ -18,6 +18,9 @@ bool KeyBelow(const PropertyValues::value_type& entry, std::int16_t property) {
 }  // namespace
 
 PropertyValues::PropertyValues(const Map& values) : entries_(values.begin(), values.end()) {
+    for (const value_type& entry : entries_) {
+        negativeEntries_ += entry.first < 0 ? 1 : 0;
+    }
     RenumberFrom(0);
 }
 
@@ -30,27 +33,76 @@ std::vector<PropertyValues::value_type>::const_iterator PropertyValues::LowerBou
     return std::lower_bound(entries_.begin(), entries_.end(), property, KeyBelow);
 }
 
+// An entry at the end is the last of its kind, so only one behind others moves the ranks after it.
+void PropertyValues::NoteAdded(std::size_t place) {
+    const std::int16_t property = entries_[place].first;
+    if (property < 0) {
+        ++negativeEntries_;
+    } else if (IsTabled(property)) {
+        RenumberFrom(place);
+    }
+}
+
+void PropertyValues::NoteErased(std::int16_t property) {
+    if (property < 0) {
+        --negativeEntries_;
+    } else if (IsTabled(property)) {
+        ranks_[static_cast<std::size_t>(property)] = 0;
+    }
+}
+
 void PropertyValues::RenumberFrom(std::size_t first) {
-    for (std::size_t i = first; i < entries_.size(); ++i) {
-        if (IsTabled(entries_[i].first)) {
-            slots_[static_cast<std::size_t>(entries_[i].first)] = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t i = std::max<std::size_t>(first, negativeEntries_); i < entries_.size(); ++i) {
+        if (!IsTabled(entries_[i].first)) {
+            return;
         }
+        ranks_[static_cast<std::size_t>(entries_[i].first)] =
+            static_cast<std::uint8_t>(i - negativeEntries_ + 1);
     }
 }
 
 std::string& PropertyValues::operator[](std::int16_t property) {
     if (IsTabled(property)) {
-        if (const std::uint32_t slot = slots_[static_cast<std::size_t>(property)]; slot != 0) {
-            return entries_[slot - 1].second;
+        if (const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)]; rank != 0) {
+            return entries_[negativeEntries_ + rank - 1].second;
         }
     }
-    auto place = LowerBound(property);
-    if (place == entries_.end() || place->first != property) {
-        const auto at = static_cast<std::size_t>(place - entries_.begin());
-        place = entries_.emplace(place, property, std::string());
-        RenumberFrom(at);
+    if (entries_.empty() || entries_.back().first < property) {
+        return Append(property);
     }
-    return place->second;
+    const auto place = LowerBound(property);
+    if (place->first == property) {
+        return place->second;
+    }
+    const auto at = static_cast<std::size_t>(place - entries_.begin());
+    entries_.emplace(place, property, std::string());
+    NoteAdded(at);
+    return entries_[at].second;
+}
+
+std::string& PropertyValues::Append(std::int16_t property) {
+    entries_.emplace_back(property, std::string());
+    NoteAppended();
+    return entries_.back().second;
+}
+
+void PropertyValues::NoteAppended() {
+    const std::int16_t property = entries_.back().first;
+    if (property < 0) {
+        ++negativeEntries_;
+    } else if (IsTabled(property)) {
+        ranks_[static_cast<std::size_t>(property)] =
+            static_cast<std::uint8_t>(entries_.size() - negativeEntries_);
+    }
+}
+
+void PropertyValues::AssignInOrder(std::int16_t property, std::string_view value) {
+    if (entries_.empty() || entries_.back().first < property) {
+        entries_.emplace_back(property, value);
+        NoteAppended();
+    } else {
+        (*this)[property] = value;
+    }
 }
 
 void PropertyValues::insert_or_assign(std::int16_t property, std::string value) {
@@ -64,22 +116,23 @@ std::size_t PropertyValues::erase(std::int16_t property) {
     }
     const auto at = static_cast<std::size_t>(place - entries_.begin());
     entries_.erase(place);
+    NoteErased(property);
     if (IsTabled(property)) {
-        slots_[static_cast<std::size_t>(property)] = 0;
+        RenumberFrom(at);
     }
-    RenumberFrom(at);
     return 1;
 }
 
 void PropertyValues::clear() {
     entries_.clear();
-    slots_.fill(0);
+    ranks_.fill(0);
+    negativeEntries_ = 0;
 }
 
 const std::string* PropertyValues::Find(std::int16_t property) const {
     if (IsTabled(property)) {
-        const std::uint32_t slot = slots_[static_cast<std::size_t>(property)];
-        return slot == 0 ? nullptr : &entries_[slot - 1].second;
+        const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)];
+        return rank == 0 ? nullptr : &entries_[negativeEntries_ + rank - 1].second;
     }
     const auto place = LowerBound(property);
     return place != entries_.end() && place->first == property ? &place->second : nullptr;

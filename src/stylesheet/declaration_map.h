@@ -16,9 +16,9 @@
 
 namespace cssfilter {
 
-// Values by property number, in number order, held in one array with a table by PropertyId beside it: a
+// Values by property number, in number order, held in one array with a byte per PropertyId beside it: a
 // cascade costs one allocation for its values instead of one per entry, and the appliers' many lookups of
-// known properties read one slot. Every change goes through the members below, which keep the table. The
+// known properties read one byte. Every change goes through the members below, which keep the table. The
 // reference operator[] gives stays valid until an entry is added or erased.
 // NOLINTBEGIN(readability-identifier-naming): a drop-in for the standard map, so its interface keeps the
 // standard library's names.
@@ -32,12 +32,16 @@ class PropertyValues {
     PropertyValues() = default;
     PropertyValues(const Map& values);  // NOLINT(google-explicit-constructor): a drop-in for the map
 
-    // The value of `property`, an empty one made first when it has none.
+    // The value of `property`, an empty one made first when it has none. A number above every one held
+    // is appended without moving any entry.
     std::string& operator[](std::int16_t property);
     void insert_or_assign(std::int16_t property, std::string value);
     std::size_t erase(std::int16_t property);
     void clear();
     void reserve(std::size_t count) { entries_.reserve(count); }
+    // Sets the value of `property`; when the number lies above every one held, as it does for a map filled
+    // in number order, without a search.
+    void AssignInOrder(std::int16_t property, std::string_view value);
 
     // The value of `property`, or null.
     const std::string* Find(std::int16_t property) const;
@@ -60,12 +64,20 @@ class PropertyValues {
     // The first entry whose number is not below `property`.
     std::vector<value_type>::iterator LowerBound(std::int16_t property);
     std::vector<value_type>::const_iterator LowerBound(std::int16_t property) const;
-    // Points the slots of the entries from `first` on at their places.
+    // A new entry behind every other one, and its rank or count for the last entry.
+    std::string& Append(std::int16_t property);
+    void NoteAppended();
+    // Keeps the table and the count of negative numbers for an entry added at `place` or taken from it.
+    void NoteAdded(std::size_t place);
+    void NoteErased(std::int16_t property);
+    // Gives the known properties from `first` on their ranks again.
     void RenumberFrom(std::size_t first);
 
     std::vector<value_type> entries_;
-    // For each PropertyId, its entry's place plus one; 0 when it has none.
-    std::array<std::uint32_t, PropertyCount> slots_{};
+    // For each PropertyId, its rank among the known properties' entries plus one; 0 when it has none. Those
+    // entries follow the ones numbered below 0, so a rank plus their count is a place.
+    std::array<std::uint8_t, PropertyCount> ranks_{};
+    std::uint32_t negativeEntries_ = 0;
     // NOLINTEND(readability-identifier-naming)
 };
 

@@ -1,5 +1,8 @@
 #include "stylesheet/stylesheet.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -8,8 +11,48 @@ namespace cssfilter {
 
 namespace {
 
-// Room for the values of most names' cascades at once, so that few grow their array.
-constexpr std::size_t CascadeValuesReserved = 16;
+// The last declaration of each property in the order they are offered, read out in property order: each
+// winning value is copied once and appended without moving any entry. Numbers outside the known
+// properties, which no parse gives, go through the ordinary insertion.
+class CascadeGatherer {
+  public:
+    void Offer(const Declaration& declaration) {
+        const auto property = static_cast<std::int16_t>(declaration.Property());
+        if (property < 0 || property >= PropertyCount) {
+            others_.push_back(&declaration);
+            return;
+        }
+        const auto id = static_cast<std::size_t>(property);
+        last_[id] = &declaration;
+        std::uint64_t& word = seen_[id / BitsPerWord];
+        const std::uint64_t bit = std::uint64_t{1} << (id % BitsPerWord);
+        distinct_ += (word & bit) == 0 ? 1 : 0;
+        word |= bit;
+    }
+
+    void WriteTo(PropertyValues& values) const {
+        values.reserve(distinct_ + others_.size());
+        for (std::size_t w = 0; w < seen_.size(); ++w) {
+            for (std::uint64_t bits = seen_[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+                const Declaration& declaration = *last_[id];
+                values.AssignInOrder(static_cast<std::int16_t>(id), declaration.Value());
+            }
+        }
+        for (const Declaration* declaration : others_) {
+            values.insert_or_assign(static_cast<std::int16_t>(declaration->Property()), declaration->Value());
+        }
+    }
+
+  private:
+    static constexpr std::size_t BitsPerWord = 64;
+
+    // Only the entries whose bit is set are ever read, so the table is not cleared.
+    std::array<const Declaration*, PropertyCount> last_;
+    std::array<std::uint64_t, (PropertyCount + BitsPerWord - 1) / BitsPerWord> seen_{};
+    std::size_t distinct_ = 0;
+    std::vector<const Declaration*> others_;
+};
 
 }  // namespace
 
@@ -89,18 +132,29 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
         return cached->second;
     }
     auto map = std::make_shared<DeclarationMap>(std::string(element));
-    map->values.reserve(CascadeValuesReserved);
-    ForEachMatchingRule(element, [&map](const Ruleset& rule) {
+    CascadeGatherer gatherer;
+    ForEachMatchingRule(element, [&gatherer](const Ruleset& rule) {
         for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
-            if (!declaration) {
-                continue;
+            if (declaration) {
+                gatherer.Offer(*declaration);
             }
-            PropertyValue pair = declaration->ToPair();
-            map->values.insert_or_assign(pair.property, std::move(pair.value));
         }
     });
+    gatherer.WriteTo(map->values);
     cache_.emplace(std::string_view(map->element), map);
     return map;
+}
+
+void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
+                             std::vector<const Declaration*>& declarations) const {
+    CollectDeclarationsFor(element, declarations);
+    CascadeGatherer gatherer;
+    for (const Declaration* declaration : declarations) {
+        gatherer.Offer(*declaration);
+    }
+    map.element.assign(element);
+    map.values.clear();
+    gatherer.WriteTo(map.values);
 }
 
 }  // namespace cssfilter

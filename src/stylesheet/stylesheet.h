@@ -41,6 +41,11 @@ class Stylesheet {
     // The cascade of `element`, built on the first call for that name and then given again on every call,
     // even when rules have been added since.
     std::shared_ptr<const DeclarationMap> CascadeFor(std::string_view element);
+    // The cascade of `element` as CascadeFor builds it, into `map` (its name set, its values replaced), and
+    // the declarations CollectDeclarationsFor gives into `declarations`, from one walk over the rules and
+    // without the cache: for a caller that asks once per name and keeps neither.
+    void CascadeInto(std::string_view element, DeclarationMap& map,
+                     std::vector<const Declaration*>& declarations) const;
 
     // In the order added; never holds an empty pointer. Read it freely, but add only through AddRuleset,
     // which keeps the index of selector texts.

@@ -242,6 +242,59 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheMapAfterEveryChange) {
     EXPECT_EQ(map.ValueView(PropertyId::NotFound), "");
 }
 
+// Every way of changing the values, on numbers below, among and above the known properties in any order,
+// leaves each number answering as the standard map that took the same changes.
+TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
+    const std::int16_t numbers[] = {-300,          -2, -1, 0, 1, 31, 32, 63, 64, 102, PropertyCount - 1,
+                                    PropertyCount, 500};
+    std::mt19937 engine(7u);
+    const auto pick = [&] { return numbers[engine() % std::size(numbers)]; };
+    DeclarationMap map("h1");
+    std::map<std::int16_t, std::string> model;
+    for (int step = 0; step < 4000; ++step) {
+        const std::int16_t number = pick();
+        const std::string value = "v" + std::to_string(step);
+        switch (engine() % 8) {
+            case 0:
+            case 1:
+                map.values[number] = value;
+                model[number] = value;
+                break;
+            case 2:
+            case 3:
+                map.values.AssignInOrder(number, value);
+                model[number] = value;
+                break;
+            case 4:
+                map.values.insert_or_assign(number, value);
+                model[number] = value;
+                break;
+            case 5:
+            case 6:
+                EXPECT_EQ(map.values.erase(number), model.erase(number));
+                break;
+            default:
+                if (engine() % 20 == 0) {
+                    map.values.clear();
+                    model.clear();
+                } else {
+                    const PropertyValues copy = map.values;
+                    map.values = copy;
+                }
+                break;
+        }
+        ASSERT_EQ(map.values, model) << "step " << step;
+        for (const std::int16_t probe : numbers) {
+            const auto found = model.find(probe);
+            const std::string* held = map.values.Find(probe);
+            ASSERT_EQ(held == nullptr, found == model.end()) << "step " << step << ", number " << probe;
+            if (held != nullptr) {
+                ASSERT_EQ(*held, found->second) << "step " << step << ", number " << probe;
+            }
+        }
+    }
+}
+
 // The queries answered the plain way: every rule asked with a probe named after the element.
 DeclarationList WalkDeclarations(const std::vector<std::shared_ptr<Ruleset>>& rules,
                                  const std::string& element) {
@@ -358,11 +411,22 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
     SheetGenerator generator;
     Stylesheet sheet;
     std::map<std::string, FrozenCascade> cascades;
+    DeclarationMap reused("");
+    std::vector<const Declaration*> reusedDeclarations;
 
     auto check = [&](const std::string& name) {
         SCOPED_TRACE("name \"" + name + "\" after " + std::to_string(sheet.rules.size()) + " rules");
         ExpectSameDeclarations(sheet.DeclarationsFor(name), WalkDeclarations(sheet.rules, name));
         ExpectSameCollected(sheet, name, WalkDeclarations(sheet.rules, name));
+        // The uncached form, built into a map and a list that still hold the previous query's answer.
+        sheet.CascadeInto(name, reused, reusedDeclarations);
+        EXPECT_EQ(reused.element, name);
+        EXPECT_EQ(reused.values, WalkCascade(sheet.rules, name));
+        const DeclarationList walked = WalkDeclarations(sheet.rules, name);
+        ASSERT_EQ(reusedDeclarations.size(), walked.size());
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            ASSERT_EQ(reusedDeclarations[i], walked[i].get()) << "declaration " << i;
+        }
         const auto map = sheet.CascadeFor(name);
         const auto frozen = cascades.find(name);
         if (frozen == cascades.end()) {
