@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
@@ -52,7 +52,7 @@ struct NumberItemValue {
     std::int32_t number;
 };
 
-std::optional<NumberItemValue> NumberItemOf(const std::string& text) {
+std::optional<NumberItemValue> NumberItemOf(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
@@ -70,7 +70,7 @@ std::optional<NumberItemValue> NumberItemOf(const std::string& text) {
 }
 
 // Box sizes and offsets cannot be negative: such a value gives no item.
-void AddBoxItem(ImportContext& context, const std::string& text, ItemTag tag) {
+void AddBoxItem(ImportContext& context, std::string_view text, ItemTag tag) {
     const std::optional<NumberItemValue> item = NumberItemOf(text);
     if (item && item->number >= 0) {
         AddNumberItem(context, item->number, tag, item->unit);
@@ -149,26 +149,26 @@ void ApplyMargins(ImportContext& context) {
 }
 
 void ApplyWidth(ImportContext& context) {
-    AddBoxItem(context, PropertyText(context, PropertyId::Width), ItemTag::Width);
+    AddBoxItem(context, PropertyView(context, PropertyId::Width), ItemTag::Width);
 }
 
 // An "auto" height says the height is free, so "min-height" is not consulted in its place.
 void ApplyHeight(ImportContext& context) {
-    std::string text = PropertyText(context, PropertyId::Height);
+    std::string_view text = PropertyView(context, PropertyId::Height);
     if (text == "auto") {
         return;
     }
     if (text.empty()) {
-        text = PropertyText(context, PropertyId::MinHeight);
+        text = PropertyView(context, PropertyId::MinHeight);
     }
     AddBoxItem(context, text, ItemTag::Height);
 }
 
 void ApplyOffsets(ImportContext& context) {
-    AddBoxItem(context, PropertyText(context, PropertyId::Top), ItemTag::Top);
-    AddBoxItem(context, PropertyText(context, PropertyId::Right), ItemTag::Right);
-    AddBoxItem(context, PropertyText(context, PropertyId::Bottom), ItemTag::Bottom);
-    AddBoxItem(context, PropertyText(context, PropertyId::Left), ItemTag::Left);
+    AddBoxItem(context, PropertyView(context, PropertyId::Top), ItemTag::Top);
+    AddBoxItem(context, PropertyView(context, PropertyId::Right), ItemTag::Right);
+    AddBoxItem(context, PropertyView(context, PropertyId::Bottom), ItemTag::Bottom);
+    AddBoxItem(context, PropertyView(context, PropertyId::Left), ItemTag::Left);
 }
 
 void ApplyPosition(ImportContext& context) {

@@ -1,9 +1,10 @@
 #include "import/character_appliers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
@@ -15,7 +16,6 @@
 #include "vocabulary/lengths.h"
 #include "vocabulary/numbers.h"
 #include "vocabulary/property_table.h"
-#include "vocabulary/text_helpers.h"
 #include "vocabulary/unicode.h"
 
 namespace cssfilter {
@@ -32,6 +32,39 @@ std::int16_t NegatedLow16(std::int32_t value) {
         static_cast<std::int32_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint32_t>(value))));
 }
 
+// The blank-separated words of a text, one at a time, without copies.
+class WordReader {
+  public:
+    explicit WordReader(std::string_view text) : text_(text) {}
+
+    // The next word into `word`; false when none is left.
+    bool Next(std::string_view& word) {
+        const std::size_t start = text_.find_first_not_of(' ');
+        if (start == std::string_view::npos) {
+            text_ = {};
+            return false;
+        }
+        const std::size_t end = std::min(text_.find(' ', start), text_.size());
+        word = text_.substr(start, end - start);
+        text_.remove_prefix(end);
+        return true;
+    }
+
+    // Whether the next word is `expected`, which is then used up; any other word stays for Next.
+    bool NextIs(std::string_view expected) {
+        WordReader ahead = *this;
+        std::string_view word;
+        if (!ahead.Next(word) || word != expected) {
+            return false;
+        }
+        *this = ahead;
+        return true;
+    }
+
+  private:
+    std::string_view text_;
+};
+
 void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
     const auto others = static_cast<std::uint8_t>(record.Get<StyleRecord::CapsFlags>() & ~CapsFlags::Mask);
     record.Set<StyleRecord::CapsFlags>(static_cast<std::uint8_t>(others | caps));
@@ -39,16 +72,16 @@ void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
 }
 
 void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
-    const std::string text = PropertyText(context, PropertyId::FontFamily);
+    const std::string_view text = PropertyView(context, PropertyId::FontFamily);
     if (text.empty()) {
         return;
     }
-    std::vector<std::string> pieces;
-    Tokenizer{text, ","}.Split(pieces);
-    if (pieces.empty()) {
+    // The first of the names the commas separate.
+    const std::size_t start = text.find_first_not_of(',');
+    if (start == std::string_view::npos) {
         return;
     }
-    std::string family = pieces.front();
+    std::string family(text.substr(start, text.find(',', start) - start));
     const GenericFontMap& generic = GetGenericFontMap();
     if (const auto mapped = generic.find(family); mapped != generic.end()) {
         family = mapped->second;
@@ -59,7 +92,7 @@ void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
 }
 
 void ApplyFontSize(ImportContext& context, const StyleRecordView& record) {
-    const std::string text = PropertyText(context, PropertyId::FontSize);
+    const std::string_view text = PropertyView(context, PropertyId::FontSize);
     if (text.empty()) {
         return;
     }
@@ -130,14 +163,12 @@ void ApplyFontStyle(ImportContext& context, const StyleRecordView& record) {
 }
 
 void ApplyTextDecoration(ImportContext& context, const StyleRecordView& record) {
-    const std::string text = PropertyText(context, PropertyId::TextDecoration);
+    const std::string_view text = PropertyView(context, PropertyId::TextDecoration);
     if (text.empty()) {
         return;
     }
-    std::vector<std::string> words;
-    Tokenizer{text, " "}.Split(words);
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const std::string& word = words[k];
+    WordReader words(text);
+    for (std::string_view word; words.Next(word);) {
         if (word == "none") {
             record.Set<StyleRecord::Underline>(0);
             record.Set<StyleRecord::StrikeThrough>(0);
@@ -147,9 +178,8 @@ void ApplyTextDecoration(ImportContext& context, const StyleRecordView& record) 
             SetCharMask(record, CharMask::StrikeThrough);
         } else if (word == "underline") {
             // "double" right after "underline" makes it a double underline and is used up with it.
-            if (k + 1 < words.size() && words[k + 1] == "double") {
+            if (words.NextIs("double")) {
                 record.Set<StyleRecord::Underline>(2);
-                ++k;
             } else {
                 record.Set<StyleRecord::Underline>(1);
             }
@@ -192,7 +222,7 @@ void ApplyVerticalAlign(ImportContext& context, const StyleRecordView& record) {
         default:
             break;
     }
-    const LengthValue length = ParseLength(PropertyText(context, PropertyId::VerticalAlign));
+    const LengthValue length = ParseLength(PropertyView(context, PropertyId::VerticalAlign));
     if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
@@ -235,7 +265,7 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
         SetCharMask(record, CharMask::LetterSpacing);
         return;
     }
-    const LengthValue length = ParseLength(PropertyText(context, PropertyId::LetterSpacing));
+    const LengthValue length = ParseLength(PropertyView(context, PropertyId::LetterSpacing));
     if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {

@@ -58,7 +58,7 @@ SIZE_T GrownSize(SIZE_T held, SIZE_T needed) {
 
 // The colour of `property`'s cascaded value; InvalidColor, with `alpha` left alone, when it has none.
 RgbColor CascadedColor(const ImportContext& context, PropertyId property, std::string& alpha) {
-    const std::string text = PropertyText(context, property);
+    const std::string_view text = PropertyView(context, property);
     if (text.empty()) {
         return InvalidColor;
     }

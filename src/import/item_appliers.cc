@@ -1,6 +1,6 @@
 #include "import/item_appliers.h"
 
-#include <string>
+#include <string_view>
 
 #include "format/style_items.h"
 #include "import/import_context.h"
@@ -18,7 +18,7 @@ void ImportContext::ApplyItems() {
 }
 
 void ApplyZIndex(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::ZIndex);
+    const std::string_view text = PropertyView(context, PropertyId::ZIndex);
     if (text.empty()) {
         return;
     }
@@ -27,7 +27,7 @@ void ApplyZIndex(ImportContext& context) {
 }
 
 void ApplyOpacity(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::Opacity);
+    const std::string_view text = PropertyView(context, PropertyId::Opacity);
     if (text.empty()) {
         return;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
@@ -46,7 +46,7 @@ constexpr std::array<KeywordAlignment, 4> Alignments = {{
 }};
 
 std::int32_t WidowsOrphansOf(const ImportContext& context, PropertyId property) {
-    const std::string text = PropertyText(context, property);
+    const std::string_view text = PropertyView(context, property);
     return text.empty() ? DefaultWidowsOrphans : LeadingInteger(text);
 }
 
@@ -101,7 +101,7 @@ void ApplyBreakFlags(ImportContext& context) {
 
 // Exact spacing in twips carries the top bit; otherwise the value is a percentage of single spacing.
 void ApplyLineHeight(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::LineHeight);
+    const std::string_view text = PropertyView(context, PropertyId::LineHeight);
     if (text.empty()) {
         return;
     }
@@ -126,7 +126,7 @@ void ApplyLineHeight(ImportContext& context) {
 }
 
 void ApplyFirstLineIndent(ImportContext& context) {
-    const std::string text = PropertyText(context, PropertyId::TextIndent);
+    const std::string_view text = PropertyView(context, PropertyId::TextIndent);
     if (text.empty()) {
         return;
     }

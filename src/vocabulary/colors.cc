@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
@@ -239,32 +238,48 @@ RgbColor PackRgb(int red, int green, int blue) {
 }
 
 // "#rrggbb" (six characters after the '#') or "#rgb", which stands for "#rrggbb".
-RgbColor ParseHashColor(const std::string& value, std::string& alpha) {
+RgbColor ParseHashColor(std::string_view value, std::string& alpha) {
     if (value.size() == 7) {
-        const auto bits = static_cast<std::uint32_t>(ReadHexInteger(std::string_view(value).substr(1)));
+        const auto bits = static_cast<std::uint32_t>(ReadHexInteger(value.substr(1)));
         return PackRgb(static_cast<int>((bits >> 16) & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
                        static_cast<int>(bits & 0xFF));
     }
     if (value.size() == 4) {
-        const std::string expanded{'#', value[1], value[1], value[2], value[2], value[3], value[3]};
-        return ParseColor(expanded, alpha);
+        const std::array<char, 7> expanded{'#', value[1], value[1], value[2], value[2], value[3], value[3]};
+        return ParseColor(std::string_view(expanded.data(), expanded.size()), alpha);
     }
     return InvalidColor;
 }
 
+// The arguments of a colour function: the runs of characters that are neither a comma nor a blank. Up to
+// `parts.size()` are kept; the count tells how many there were, so that one too many is seen.
+std::size_t SplitArguments(std::string_view text, std::span<std::string_view> parts) {
+    constexpr std::string_view Separators = ", ";
+    std::size_t count = 0;
+    std::size_t start = text.find_first_not_of(Separators);
+    while (start != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(Separators, start), text.size());
+        if (count < parts.size()) {
+            parts[count] = text.substr(start, end - start);
+        }
+        ++count;
+        start = text.find_first_not_of(Separators, end);
+    }
+    return count;
+}
+
 // "rgb(r, g, b)" or "rgba(r, g, b, a)" in lower case; commas and blanks separate alike, and a missing ')'
 // is tolerated.
-RgbColor ParseColorFunction(const std::string& value, std::string& alpha) {
+RgbColor ParseColorFunction(std::string_view value, std::string& alpha) {
     const bool rgba = value.starts_with("rgba(");
     if (!rgba && !value.starts_with("rgb(")) {
         return InvalidColor;
     }
     const std::size_t open = value.find('(') + 1;
     const std::size_t close = value.rfind(')');
-    const std::size_t end = close == std::string::npos ? value.size() : close;
-    std::vector<std::string> parts;
-    Tokenizer{value.substr(open, end - open), ", "}.Split(parts);
-    if (parts.size() != (rgba ? 4U : 3U)) {
+    const std::size_t end = close == std::string_view::npos ? value.size() : close;
+    std::array<std::string_view, 4> parts;
+    if (SplitArguments(value.substr(open, end - open), parts) != (rgba ? 4U : 3U)) {
         return InvalidColor;
     }
     int components[3] = {};
@@ -318,25 +333,28 @@ const GenericFontMap& GetGenericFontMap() {
     return Map;
 }
 
-RgbColor ParseColor(std::string value, std::string& alpha) {
+RgbColor ParseColor(std::string_view value, std::string& alpha) {
     alpha.clear();
-    TrimRight(value);
+    while (!value.empty() && IsCssSpace(value.back())) {
+        value.remove_suffix(1);
+    }
     if (value.empty()) {
         return InvalidColor;
     }
     if (value.front() == '#') {
         return ParseHashColor(value, alpha);
     }
-    ToLowerInPlace(value);
-    if (const std::string_view named = ColorNameValue(value); !named.empty()) {
-        return ParseColor(std::string(named), alpha);
+    std::string lowered(value);
+    ToLowerInPlace(lowered);
+    if (const std::string_view named = ColorNameValue(lowered); !named.empty()) {
+        return ParseColor(named, alpha);
     }
-    return ParseColorFunction(value, alpha);
+    return ParseColorFunction(lowered, alpha);
 }
 
-bool ParseColorComponent(const std::string& text, int& out) {
+bool ParseColorComponent(std::string_view text, int& out) {
     out = 0;
-    std::string_view number(text);
+    std::string_view number = text;
     const bool percent = !number.empty() && number.back() == '%';
     if (percent) {
         number.remove_suffix(1);

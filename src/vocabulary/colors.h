@@ -38,11 +38,11 @@ void BuildGenericFontMap(GenericFontMap& map);
 // Converts one CSS colour value: "#rrggbb", "#rgb", a colour keyword (any case), "rgb(r, g, b)" or
 // "rgba(r, g, b, a)", trailing white space ignored. Returns `InvalidColor` for anything else. `alpha`
 // receives the fourth part of an rgba value as written (lower-cased) and is emptied in every other case.
-RgbColor ParseColor(std::string value, std::string& alpha);
+RgbColor ParseColor(std::string_view value, std::string& alpha);
 
 // Reads one rgb component: a decimal integer clamped to 255, or a percentage (digits then '%') clamped to
 // 100 and scaled to 0..255. False, with `out` 0, when the text is anything else.
-bool ParseColorComponent(const std::string& text, int& out);
+bool ParseColorComponent(std::string_view text, int& out);
 
 // The nearest int, halves away from zero. Values beyond the int range saturate to its nearer end; NaN
 // gives 0.

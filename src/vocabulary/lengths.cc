@@ -8,25 +8,18 @@
 
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
-#include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
 namespace {
 
-// The keyword's index in `FontSizeKeywords`, or -1. `lowered` is already lower case.
-int FontSizeKeywordSlot(std::string_view lowered) {
+// The keyword's index in `FontSizeKeywords` (any case), or -1.
+int FontSizeKeywordSlot(std::string_view text) {
     for (std::size_t k = 0; k < FontSizeKeywords.size(); ++k) {
-        if (FontSizeKeywords[k] == lowered) {
+        if (EqualsIgnoringCase(FontSizeKeywords[k], text)) {
             return static_cast<int>(k);
         }
     }
     return -1;
-}
-
-std::string LowerCopy(std::string_view text) {
-    std::string lowered(text);
-    ToLowerInPlace(lowered);
-    return lowered;
 }
 
 // A number text too long for a double: an integer part with a non-zero digit overflowed to infinity, any
@@ -59,8 +52,9 @@ double ReadNumber(std::string_view text) {
     return error == std::errc() ? number : 0.0;
 }
 
-LengthUnit UnitOf(std::string_view lowered) {
-    if (lowered == "%") {
+// The unit named by `text` in any case.
+LengthUnit UnitOf(std::string_view text) {
+    if (text == "%") {
         return LengthUnit::Percent;
     }
     struct UnitName {
@@ -72,18 +66,18 @@ LengthUnit UnitOf(std::string_view lowered) {
         {"pc", LengthUnit::Pc}, {"in", LengthUnit::In}, {"em", LengthUnit::Em},
     };
     for (const UnitName& name : Units) {
-        if (name.text == lowered) {
+        if (EqualsIgnoringCase(name.text, text)) {
             return name.unit;
         }
     }
     return LengthUnit::None;
 }
 
-LengthValue ParseFontSizeKeyword(const std::string& value) {
-    if (FontSizeKeywordSlot(LowerCopy(value)) < 0) {
+LengthValue ParseFontSizeKeyword(std::string_view value) {
+    if (FontSizeKeywordSlot(value) < 0) {
         return {};
     }
-    return {0.0, LengthUnit::FontSizeKeyword, value};
+    return {0.0, LengthUnit::FontSizeKeyword, std::string(value)};
 }
 
 }  // namespace
@@ -92,8 +86,8 @@ bool IsNumberChar(char c) {
     return IsAsciiDigit(c) || c == '.';
 }
 
-LengthValue ParseLength(const std::string& value) {
-    const std::string_view text(value);
+LengthValue ParseLength(std::string_view value) {
+    const std::string_view text = value;
     std::size_t digits = 0;
     while (digits < text.size() && !IsNumberChar(text[digits])) {
         ++digits;
@@ -108,7 +102,7 @@ LengthValue ParseLength(const std::string& value) {
     }
     LengthValue result;
     result.number = ReadNumber(text.substr(start, end - start));
-    result.unit = UnitOf(LowerCopy(text.substr(end)));
+    result.unit = UnitOf(text.substr(end));
     return result;
 }
 
@@ -148,7 +142,7 @@ std::int16_t FontSizeKeywordIndex(const char* text) {
     if (text == nullptr) {
         return 0;
     }
-    const int slot = FontSizeKeywordSlot(LowerCopy(text));
+    const int slot = FontSizeKeywordSlot(text);
     return static_cast<std::int16_t>(slot < 0 ? 0 : slot - 3);
 }
 

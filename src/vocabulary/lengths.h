@@ -39,7 +39,7 @@ struct LengthValue {
 // Leading characters before the first digit or '.' are skipped, except that a '-' just before it is the
 // number's sign. The unit is whatever follows the number, compared whole and in any case; anything
 // unrecognised gives `LengthUnit::None`. Never fails.
-LengthValue ParseLength(const std::string& value);
+LengthValue ParseLength(std::string_view value);
 
 // The number in `unit` as twips, truncated toward zero; a font-size keyword's number is its index from
 // `FontSizeKeywordIndex` and gives a negative size. Em, Percent, None and unknown units give 0. Results

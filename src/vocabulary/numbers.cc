@@ -115,7 +115,7 @@ std::int32_t ReadHexInteger(std::string_view text) {
     return SaturatedDigits(text, 16, negative);
 }
 
-std::uint8_t UnitIntervalByte(const std::string& text) {
+std::uint8_t UnitIntervalByte(std::string_view text) {
     double x = LeadingNumber(text);
     if (!(x > 0.0)) {
         x = 0.0;

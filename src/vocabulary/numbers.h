@@ -24,6 +24,6 @@ std::int32_t ReadHexInteger(std::string_view text);
 
 // The leading number of `text` as a byte of the unit interval, as opacity and alpha are stored: clamped to
 // 0..1 (anything that is not a number gives 0), scaled to 0..255 and rounded.
-std::uint8_t UnitIntervalByte(const std::string& text);
+std::uint8_t UnitIntervalByte(std::string_view text);
 
 }  // namespace cssfilter

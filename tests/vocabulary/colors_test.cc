@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "vocabulary/char_class.h"
 #include "vocabulary/text_helpers.h"
@@ -68,6 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"rgb()", InvalidColor}, ColorCase{"rgb(", InvalidColor},
         ColorCase{"rgb (0,0,0)", InvalidColor}, ColorCase{"hsl(0,0,0)", InvalidColor},
         ColorCase{"rgba(0,0,0,0,0)", InvalidColor}));
+
+// A view ends where it ends: a hash colour, a name or a function cut short is read as what the view holds.
+TEST(Colors, AViewIsReadOnlyUpToItsEnd) {
+    const struct {
+        std::string_view whole;
+        std::size_t length;
+        RgbColor color;
+        std::string alpha;
+    } cases[] = {
+        {"#ff0000aa", 7, Rgb(255, 0, 0), ""},
+        {"#abcdef", 4, Rgb(0xAA, 0xBB, 0xCC), ""},
+        {"redder", 3, Rgb(255, 0, 0), ""},
+        {"Bluex", 4, Rgb(0, 0, 255), ""},
+        {"rgb(1,2,3)4)", 10, Rgb(1, 2, 3), ""},
+        {"rgb(1,2,3,4)", 9, Rgb(1, 2, 3), ""},
+        {"rgba(1,2,3,0.5)", 14, Rgb(1, 2, 3), "0.5"},
+        {"rgba(1,2,3,0.5,6)", 15, Rgb(1, 2, 3), "0.5"},
+        {"rgb(1,2,3,4)", 11, InvalidColor, ""},
+        {"red  x", 5, Rgb(255, 0, 0), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string_view value = c.whole.substr(0, c.length);
+        SCOPED_TRACE(std::string(value));
+        std::string alpha = "stale";
+        EXPECT_EQ(ParseColor(value, alpha), c.color);
+        EXPECT_EQ(alpha, c.alpha);
+    }
+}
 
 TEST(Colors, RgbaGivesItsFourthPartAsAlpha) {
     std::string alpha;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace cssfilter {
 namespace {
@@ -58,6 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{" small", 0.0, LengthUnit::None, ""}, ParseCase{"larger", 0.0, LengthUnit::None, ""},
         ParseCase{"smaller", 0.0, LengthUnit::None, ""}, ParseCase{"", 0.0, LengthUnit::None, ""},
         ParseCase{"auto", 0.0, LengthUnit::None, ""}));
+
+// A view ends where it ends: the bytes behind it (a longer unit, more digits, a keyword's tail) are not read.
+TEST(Lengths, AViewIsReadOnlyUpToItsEnd) {
+    const struct {
+        std::string_view whole;
+        std::size_t length;
+        double number;
+        LengthUnit unit;
+    } cases[] = {
+        {"12ptx", 4, 12.0, LengthUnit::Pt},
+        {"1.5em5", 5, 1.5, LengthUnit::Em},
+        {"25%%", 3, 25.0, LengthUnit::Percent},
+        {"3px", 1, 3.0, LengthUnit::None},
+        {"smaller", 5, 0.0, LengthUnit::FontSizeKeyword},
+        {"x-smallest", 7, 0.0, LengthUnit::FontSizeKeyword},
+    };
+    for (const auto& c : cases) {
+        const std::string_view value = c.whole.substr(0, c.length);
+        SCOPED_TRACE(std::string(value));
+        const LengthValue parsed = ParseLength(value);
+        EXPECT_EQ(parsed.unit, c.unit);
+        EXPECT_EQ(parsed.number, c.number);
+        EXPECT_EQ(parsed.text, c.unit == LengthUnit::FontSizeKeyword ? std::string(value) : "");
+    }
+}
 
 TEST(Lengths, NumbersAreReadCorrectlyRounded) {
     EXPECT_EQ(ParseLength("0.1pt").number, 0.1);
