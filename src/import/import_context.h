@@ -14,11 +14,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "format/style_items.h"
 #include "format/style_record.h"
+#include "import/record_names.h"
 #include "platform/global_block.h"
 #include "platform/platform.h"
 #include "stylesheet/declaration.h"
@@ -148,7 +148,7 @@ class ImportContext {
     bool tableLike = false;
     // The name of every record begun, in the buffer or in the block, so that the duplicate test walks no
     // records: an import of n names stays linear instead of comparing n² names.
-    std::unordered_set<std::u16string> recordNames;
+    RecordNameSet recordNames;
 };
 
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.

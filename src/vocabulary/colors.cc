@@ -237,10 +237,24 @@ RgbColor PackRgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
+// The value ReadHexInteger gives `digits`, read directly when all of them are hex digits, as nearly every
+// colour's are.
+std::int32_t HexDigitsValue(std::string_view digits) {
+    std::int32_t value = 0;
+    for (const char c : digits) {
+        if (!IsAsciiHexDigit(c)) {
+            return ReadHexInteger(digits);
+        }
+        const char lower = ToLowerAscii(c);
+        value = value * 16 + (IsAsciiDigit(lower) ? lower - '0' : lower - 'a' + 10);
+    }
+    return value;
+}
+
 // "#rrggbb" (six characters after the '#') or "#rgb", which stands for "#rrggbb".
 RgbColor ParseHashColor(std::string_view value, std::string& alpha) {
     if (value.size() == 7) {
-        const auto bits = static_cast<std::uint32_t>(ReadHexInteger(value.substr(1)));
+        const auto bits = static_cast<std::uint32_t>(HexDigitsValue(value.substr(1)));
         return PackRgb(static_cast<int>((bits >> 16) & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
                        static_cast<int>(bits & 0xFF));
     }

@@ -1,0 +1,77 @@
+#include "import/record_names.h"
+
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace cssfilter {
+
+namespace {
+
+// Room for the names of a small sheet before the table first grows.
+constexpr std::size_t InitialSlots = 64;
+
+}  // namespace
+
+std::uint64_t RecordNameSet::HashOf(std::u16string_view name) {
+    return std::hash<std::u16string_view>{}(name);
+}
+
+std::u16string_view RecordNameSet::NameIn(const Slot& slot) const {
+    return std::u16string_view(units_).substr(slot.offset, slot.lengthPlusOne - 1);
+}
+
+// The table's size is a power of two, and at most half of it is used, so a free slot is always found.
+std::size_t RecordNameSet::SlotFor(std::u16string_view name, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
+        const Slot& slot = slots_[place];
+        if (slot.lengthPlusOne == 0 || (slot.hash == hash && NameIn(slot) == name)) {
+            return place;
+        }
+    }
+}
+
+bool RecordNameSet::contains(std::u16string_view name) const {
+    if (count_ == 0) {
+        return false;
+    }
+    return slots_[SlotFor(name, HashOf(name))].lengthPlusOne != 0;
+}
+
+void RecordNameSet::insert(std::u16string_view name) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        Grow();
+    }
+    const std::uint64_t hash = HashOf(name);
+    Slot& slot = slots_[SlotFor(name, hash)];
+    if (slot.lengthPlusOne != 0) {
+        return;
+    }
+    // The places are 32 bits: names beyond them could not be told apart.
+    if (units_.size() + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("too many record names");
+    }
+    slot = Slot{hash, static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(name.size() + 1)};
+    units_.append(name);
+    ++count_;
+}
+
+void RecordNameSet::Grow() {
+    std::vector<Slot> old(slots_.empty() ? InitialSlots : 2 * slots_.size());
+    std::swap(old, slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.lengthPlusOne == 0) {
+            continue;
+        }
+        std::size_t place = static_cast<std::size_t>(slot.hash) & mask;
+        while (slots_[place].lengthPlusOne != 0) {
+            place = (place + 1) & mask;
+        }
+        slots_[place] = slot;
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,43 @@
+// The names of the records an import has begun, so that a name given again makes no second record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cssfilter {
+
+// The units of every name lie end to end in one string, and an open-addressing table holds each name's
+// place in it: adding a name costs no allocation of its own, and the set of a large sheet stays compact.
+// NOLINTBEGIN(readability-identifier-naming): a drop-in for the standard set, so its interface keeps the
+// standard library's names.
+class RecordNameSet {
+  public:
+    bool contains(std::u16string_view name) const;
+    // Adds `name` unless it is held already.
+    void insert(std::u16string_view name);
+    std::size_t size() const { return count_; }
+
+  private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;
+        // The name's units plus one; 0 for a free slot.
+        std::uint32_t lengthPlusOne = 0;
+    };
+
+    static std::uint64_t HashOf(std::u16string_view name);
+    // The slot that holds `name`, or the free slot where it would go.
+    std::size_t SlotFor(std::u16string_view name, std::uint64_t hash) const;
+    std::u16string_view NameIn(const Slot& slot) const;
+    void Grow();
+
+    std::u16string units_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    // NOLINTEND(readability-identifier-naming)
+};
+
+}  // namespace cssfilter

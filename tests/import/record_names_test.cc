@@ -1,0 +1,56 @@
+#include "import/record_names.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace cssfilter {
+namespace {
+
+// Names that differ only where a careless comparison would not look: in length alone (a prefix, the empty
+// name), in one unit at either end, in a unit's high byte, or in case.
+TEST(RecordNameSet, TellsApartNamesThatDifferInLengthOrInOneUnit) {
+    const std::u16string names[] = {u"",
+                                    u"p",
+                                    u"p.",
+                                    u"p.note",
+                                    u"p.notes",
+                                    u"P.note",
+                                    u"q.note",
+                                    u"p.notf",
+                                    std::u16string(1, u'\x170'),
+                                    std::u16string(1, u'\x70'),
+                                    std::u16string(1, u'\0')};
+    RecordNameSet set;
+    std::set<std::u16string> added;
+    for (const std::u16string& name : names) {
+        for (const std::u16string& probe : names) {
+            EXPECT_EQ(set.contains(probe), added.contains(probe));
+        }
+        set.insert(name);
+        added.insert(name);
+        set.insert(name);
+        EXPECT_TRUE(set.contains(name));
+        EXPECT_EQ(set.size(), added.size());
+    }
+}
+
+// Many names, so that the table grows several times: every name added is still found afterwards, and no
+// name left out is.
+TEST(RecordNameSet, KeepsEveryNameThroughGrowth) {
+    RecordNameSet set;
+    for (int i = 0; i < 5000; i += 2) {
+        const std::string text = "n" + std::to_string(i);
+        set.insert(std::u16string(text.begin(), text.end()));
+    }
+    EXPECT_EQ(set.size(), 2500u);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = "n" + std::to_string(i);
+        EXPECT_EQ(set.contains(std::u16string(text.begin(), text.end())), i % 2 == 0) << text;
+    }
+}
+
+}  // namespace
+}  // namespace cssfilter
