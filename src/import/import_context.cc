@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,11 +18,17 @@ namespace cssfilter {
 namespace {
 
 // The name as a record stores it: `nameBytes` bytes of little-endian UTF-16 units, zero-filled behind the
-// name. It is appended a stack chunk at a time, so that no name needs an allocation of its own.
+// name. A little-endian machine holds the units in that form already, so they are appended as they lie; the
+// rest goes a stack chunk at a time, so that no name needs an allocation of its own.
 void AppendStoredName(ImportContext& context) {
     std::array<unsigned char, 512> chunk;
     const std::u16string& units = context.nameW;
-    for (std::uint32_t done = 0; done < context.nameBytes;) {
+    std::uint32_t done = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        done = static_cast<std::uint32_t>(std::min<std::size_t>(2 * units.size(), context.nameBytes & ~1U));
+        context.Append(units.data(), done);
+    }
+    while (done < context.nameBytes) {
         const auto count =
             static_cast<std::uint32_t>(std::min<std::size_t>(chunk.size(), context.nameBytes - done));
         for (std::uint32_t i = 0; i + 1 < count; i += 2) {
@@ -215,17 +222,13 @@ std::string PropertyText(const ImportContext& context, PropertyId property) {
     return std::string(PropertyView(context, property));
 }
 
-std::string_view PropertyView(const ImportContext& context, PropertyId property) {
-    if (context.declarations == nullptr) {
-        return {};
-    }
-    return context.declarations->ValueView(property);
-}
-
 // The text holds no zero byte, so matching its bytes is matching it as a zero-terminated keyword; a length
 // beyond any keyword's matches none.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
     const std::string_view text = PropertyView(context, property);
+    if (text.empty()) {
+        return KeywordId::NotFound;
+    }
     const auto length = static_cast<std::uint32_t>(
         std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
     const KeywordEntry* entry = FindKeywordEntry(text.data(), length);

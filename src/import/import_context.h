@@ -154,7 +154,9 @@ class ImportContext {
 // The cascaded value of `property` for the current name; empty when it has none or no cascade is held.
 std::string PropertyText(const ImportContext& context, PropertyId property);
 // The same text without a copy, valid while the context holds the same cascade.
-std::string_view PropertyView(const ImportContext& context, PropertyId property);
+inline std::string_view PropertyView(const ImportContext& context, PropertyId property) {
+    return context.declarations == nullptr ? std::string_view() : context.declarations->ValueView(property);
+}
 // The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
 KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
 

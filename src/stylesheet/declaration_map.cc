@@ -129,11 +129,7 @@ void PropertyValues::clear() {
     negativeEntries_ = 0;
 }
 
-const std::string* PropertyValues::Find(std::int16_t property) const {
-    if (IsTabled(property)) {
-        const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)];
-        return rank == 0 ? nullptr : &entries_[negativeEntries_ + rank - 1].second;
-    }
+const std::string* PropertyValues::FindUnknown(std::int16_t property) const {
     const auto place = LowerBound(property);
     return place != entries_.end() && place->first == property ? &place->second : nullptr;
 }
@@ -163,15 +159,6 @@ std::shared_ptr<Declaration> DeclarationMap::GetDeclaration(PropertyId property)
 
 std::string DeclarationMap::Value(PropertyId property) const {
     return std::string(ValueView(property));
-}
-
-// A declaration's value ends at its first zero byte, so the text GetDeclaration gives does too.
-std::string_view DeclarationMap::ValueView(PropertyId property) const {
-    const std::string* found = values.Find(static_cast<std::int16_t>(property));
-    if (found == nullptr) {
-        return {};
-    }
-    return found->c_str();
 }
 
 }  // namespace cssfilter

@@ -43,8 +43,15 @@ class PropertyValues {
     // in number order, without a search.
     void AssignInOrder(std::int16_t property, std::string_view value);
 
-    // The value of `property`, or null.
-    const std::string* Find(std::int16_t property) const;
+    // The value of `property`, or null. Known properties, which the appliers ask for many times per record,
+    // are answered here without a call.
+    const std::string* Find(std::int16_t property) const {
+        if (property >= 0 && property < PropertyCount) {
+            const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)];
+            return rank == 0 ? nullptr : &entries_[negativeEntries_ + rank - 1].second;
+        }
+        return FindUnknown(property);
+    }
 
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
@@ -61,6 +68,8 @@ class PropertyValues {
     friend bool operator==(const PropertyValues& a, const Map& b);
 
   private:
+    // Find for a number outside the known properties.
+    const std::string* FindUnknown(std::int16_t property) const;
     // The first entry whose number is not below `property`.
     std::vector<value_type>::iterator LowerBound(std::int16_t property);
     std::vector<value_type>::const_iterator LowerBound(std::int16_t property) const;
@@ -90,8 +99,19 @@ class DeclarationMap {
     // The cascaded value text, empty when the property has none.
     std::string Value(PropertyId property) const;
     // The text Value gives, without a copy: a missing property costs one lookup. Valid while the property's
-    // entry stays unchanged.
-    std::string_view ValueView(PropertyId property) const;
+    // entry stays unchanged. A declaration's value ends at its first zero byte, so the text GetDeclaration
+    // gives does too.
+    std::string_view ValueView(PropertyId property) const {
+        const std::string* found = values.Find(static_cast<std::int16_t>(property));
+        if (found == nullptr) {
+            return {};
+        }
+        std::size_t length = 0;
+        while (length < found->size() && (*found)[length] != '\0') {
+            ++length;
+        }
+        return std::string_view(found->data(), length);
+    }
 
     std::string element;
     PropertyValues values;
