@@ -1,6 +1,9 @@
 #include "import/border_collectors.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "import/import_context.h"
@@ -36,13 +39,22 @@ constexpr BorderLonghand BorderLonghands[] = {
     {PropertyId::BorderBottomWidth, BorderPart::Width, BorderSide::Bottom},
 };
 
-const BorderLonghand* FindBorderLonghand(PropertyId property) {
-    for (const BorderLonghand& longhand : BorderLonghands) {
-        if (longhand.property == property) {
-            return &longhand;
-        }
+// For each PropertyId, its place in BorderLonghands plus one, 0 for the others: the collector asks this of
+// every declaration that applies.
+constexpr auto BorderLonghandPlaces = [] {
+    std::array<std::uint8_t, PropertyCount> places{};
+    for (std::size_t k = 0; k < std::size(BorderLonghands); ++k) {
+        places[static_cast<std::size_t>(BorderLonghands[k].property)] = static_cast<std::uint8_t>(k + 1);
     }
-    return nullptr;
+    return places;
+}();
+
+const BorderLonghand* FindBorderLonghand(PropertyId property) {
+    const auto id = static_cast<std::size_t>(property);
+    if (id >= BorderLonghandPlaces.size() || BorderLonghandPlaces[id] == 0) {
+        return nullptr;
+    }
+    return &BorderLonghands[BorderLonghandPlaces[id] - 1];
 }
 
 // The style and width the declarations left for each side, and the colours that parsed.

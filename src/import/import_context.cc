@@ -90,9 +90,13 @@ bool ImportContext::HasRecordNamed() {
 }
 
 void ImportContext::BeginRecord() {
+    recordNames.insert(nameW);
+    OpenRecord();
+}
+
+void ImportContext::OpenRecord() {
     openRecord = bufferUsed;
     openRecordBytes = 0;
-    recordNames.insert(nameW);
     ++header.styleCount;
 
     record.fill(0);

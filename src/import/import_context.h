@@ -74,6 +74,8 @@ class ImportContext {
     bool HasRecordNamed();
     // Opens a record for `nameW` with the import defaults and appends its fixed part and name.
     void BeginRecord();
+    // BeginRecord for a name already noted in `recordNames`.
+    void OpenRecord();
     // Appends `count` bytes to the open record and adds them to its RecordSize. Finished records move to the
     // block first when they do not fit; the buffer grows only when the open record alone does not fit.
     void Append(const void* bytes, std::uint32_t count);

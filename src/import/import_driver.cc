@@ -130,10 +130,11 @@ void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
         return;
     }
     nameBytes = static_cast<std::uint32_t>(2 * nameW.size() + 2);
-    if (HasRecordNamed()) {
+    // Noting the name answers HasRecordNamed too, with one lookup instead of two.
+    if (!recordNames.insert(nameW)) {
         return;
     }
-    BeginRecord();
+    OpenRecord();
     if (kind == SelectorKind::Contextual) {
         AppendItemHeader(*this, StyleItem::CodeItemSize, ItemTag::Contextual, 0, ItemPayload::None);
     } else {

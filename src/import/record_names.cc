@@ -40,14 +40,14 @@ bool RecordNameSet::contains(std::u16string_view name) const {
     return slots_[SlotFor(name, HashOf(name))].lengthPlusOne != 0;
 }
 
-void RecordNameSet::insert(std::u16string_view name) {
+bool RecordNameSet::insert(std::u16string_view name) {
     if (2 * (count_ + 1) > slots_.size()) {
         Grow();
     }
     const std::uint64_t hash = HashOf(name);
     Slot& slot = slots_[SlotFor(name, hash)];
     if (slot.lengthPlusOne != 0) {
-        return;
+        return false;
     }
     // The places are 32 bits: names beyond them could not be told apart.
     if (units_.size() + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -56,6 +56,7 @@ void RecordNameSet::insert(std::u16string_view name) {
     slot = Slot{hash, static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(name.size() + 1)};
     units_.append(name);
     ++count_;
+    return true;
 }
 
 void RecordNameSet::Grow() {

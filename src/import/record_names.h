@@ -16,8 +16,8 @@ namespace cssfilter {
 class RecordNameSet {
   public:
     bool contains(std::u16string_view name) const;
-    // Adds `name` unless it is held already.
-    void insert(std::u16string_view name);
+    // Adds `name` unless it is held already; true when it was added.
+    bool insert(std::u16string_view name);
     std::size_t size() const { return count_; }
 
   private:

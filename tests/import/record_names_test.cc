@@ -29,9 +29,9 @@ TEST(RecordNameSet, TellsApartNamesThatDifferInLengthOrInOneUnit) {
         for (const std::u16string& probe : names) {
             EXPECT_EQ(set.contains(probe), added.contains(probe));
         }
-        set.insert(name);
+        EXPECT_EQ(set.insert(name), !added.contains(name));
         added.insert(name);
-        set.insert(name);
+        EXPECT_FALSE(set.insert(name));
         EXPECT_TRUE(set.contains(name));
         EXPECT_EQ(set.size(), added.size());
     }
