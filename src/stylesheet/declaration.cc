@@ -9,6 +9,8 @@ namespace cssfilter {
 
 Declaration::Declaration(PropertyId property, const char* text) : property_(property), value_(text) {}
 
+Declaration::Declaration(PropertyId property, std::string_view text) : property_(property), value_(text) {}
+
 Declaration::Declaration(const Declaration& other) : property_(PropertyId::NotFound) {
     Assign(other.ToPair());
 }
@@ -62,16 +64,19 @@ std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, const char* te
     if (text == nullptr) {
         return nullptr;
     }
-    std::string value(text);
-    StripQuotes(value);
+    return MakeDeclaration(property, std::string_view(text));
+}
+
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text) {
+    const std::string_view value = WithoutQuotes(text);
     switch (property) {
         case PropertyId::BackgroundColor:
         case PropertyId::Color:
-            return std::make_shared<ColorDecl>(property, value.c_str());
+            return std::make_shared<ColorDecl>(property, value);
         case PropertyId::Display:
-            return std::make_shared<DisplayDecl>(property, value.c_str());
+            return std::make_shared<DisplayDecl>(property, value);
         default:
-            return std::make_shared<Declaration>(property, value.c_str());
+            return std::make_shared<Declaration>(property, value);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vocabulary/property_table.h"
@@ -19,6 +20,7 @@ struct PropertyValue {
 class Declaration {
   public:
     Declaration(PropertyId property, const char* text);
+    Declaration(PropertyId property, std::string_view text);
     // A copy is always a plain Declaration, whatever the class of the original.
     Declaration(const Declaration& other);
     Declaration& operator=(const Declaration& other);
@@ -65,5 +67,7 @@ using DeclarationList = std::vector<std::shared_ptr<Declaration>>;
 // background-color and color, a DisplayDecl for display, a plain Declaration otherwise. Neither property
 // nor value is checked. An empty pointer when `text` is null.
 std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, const char* text);
+// The same for the text a view holds, copied once.
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text);
 
 }  // namespace cssfilter

@@ -269,8 +269,8 @@ void ForEachDeclarationPair(std::string_view token,
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachPairInPlace(token, [&declarations](const std::string& name, std::string& value) {
-        AppendDeclaration(declarations, name, std::move(value));
+    ForEachPairInPlace(token, [&declarations](const std::string& name, const std::string& value) {
+        AppendDeclaration(declarations, name, value);
     });
     return declarations;
 }

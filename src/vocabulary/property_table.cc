@@ -106,6 +106,10 @@ PropertyId GetPropertyId(const char* name) {
     if (name == nullptr) {
         return PropertyId::NotFound;
     }
+    return GetPropertyId(std::string_view(name, CappedLength(name, LongestName)));
+}
+
+PropertyId GetPropertyId(std::string_view name) {
     const std::uint32_t length = CappedLength(name, LongestName);
     if (length > LongestName) {
         return PropertyId::NotFound;

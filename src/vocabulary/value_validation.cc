@@ -66,16 +66,17 @@ bool IsLengthUnit(std::string_view unit) {
     return false;
 }
 
-bool IsLengthOrKeyword(const std::string& value, KeywordId keyword,
-                       std::initializer_list<KeywordId> accepted) {
+bool IsLengthOrKeyword(std::string_view value, KeywordId keyword, std::initializer_list<KeywordId> accepted) {
     return OneOf(keyword, accepted) || IsLength(value);
 }
 
 }  // namespace
 
-bool ValidatePropertyValue(PropertyId id, std::string value) {
-    ToLowerInPlace(value);
-    const KeywordId k = GetKeywordId(value.c_str());
+// Every test below reads the lower-cased value.
+bool ValidatePropertyValue(PropertyId id, std::string_view text) {
+    const LowerCaseCopy lowered(text);
+    const std::string_view value = lowered.View();
+    const KeywordId k = GetKeywordId(value);
     switch (id) {
         case PropertyId::BackgroundAttachment:
             return OneOf(k, {K::Fixed, K::Scroll});
@@ -205,28 +206,25 @@ bool ValidatePropertyValue(PropertyId id, std::string value) {
     }
 }
 
-bool IsColor(std::string value) {
-    TrimRight(value);
-    if (value.size() < 3) {
+bool IsColor(std::string_view value) {
+    const std::string_view text = WithoutTrailingSpace(value);
+    if (text.size() < 3) {
         return false;
     }
-    const std::string_view text = value;
     if (text.substr(0, 3) == "rgb") {
         return IsColorFunction(text);
     }
     if (text.front() == '#') {
         return IsHexColor(text);
     }
-    ToLowerInPlace(value);
-    return !ColorNameValue(value).empty();
+    return !ColorNameValue(LowerCaseCopy(text).View()).empty();
 }
 
-bool IsBorderStyle(std::string value) {
-    ToLowerInPlace(value);
-    return IsBorderStyleKeyword(GetKeywordId(value.c_str()));
+bool IsBorderStyle(std::string_view value) {
+    return IsBorderStyleKeyword(GetKeywordId(LowerCaseCopy(value).View()));
 }
 
-bool IsLength(const std::string& value) {
+bool IsLength(std::string_view value) {
     if (value.empty()) {
         return false;
     }
@@ -238,7 +236,7 @@ bool IsLength(const std::string& value) {
     while (at < value.size() && IsDigitOrPoint(value[at])) {
         ++at;
     }
-    const std::string_view unit = std::string_view(value).substr(at);
+    const std::string_view unit = value.substr(at);
     if (unit.empty()) {
         return false;
     }
@@ -248,7 +246,7 @@ bool IsLength(const std::string& value) {
     return unit.size() >= 2 && IsLengthUnit(unit.substr(0, 2));
 }
 
-bool IsNumber(const std::string& value) {
+bool IsNumber(std::string_view value) {
     if (value.empty()) {
         return false;
     }
@@ -270,23 +268,21 @@ bool IsNumber(const std::string& value) {
     return points <= 1;
 }
 
-bool IsInteger(const std::string& value) {
+bool IsInteger(std::string_view value) {
     if (value.empty()) {
         return false;
     }
-    const std::string_view digits = std::string_view(value).substr(value.front() == '-' ? 1 : 0);
+    const std::string_view digits = value.substr(value.front() == '-' ? 1 : 0);
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
 }
 
-bool IsAllDigits(const std::string& value) {
+bool IsAllDigits(std::string_view value) {
     return std::all_of(value.begin(), value.end(), IsAsciiDigit);
 }
 
-int BorderWidthKeywordToPx(const std::string& value) {
-    std::string folded = value;
-    ToLowerInPlace(folded);
+int BorderWidthKeywordToPx(std::string_view value) {
     for (std::size_t i = 0; i < BorderWidthKeywords.size(); ++i) {
-        if (folded == BorderWidthKeywords[i]) {
+        if (EqualsIgnoringCase(value, BorderWidthKeywords[i])) {
             return static_cast<int>(2 * i + 2);
         }
     }
