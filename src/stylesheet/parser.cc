@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,13 +130,17 @@ void TakeValueCharacters(std::string_view raw, std::string& value) {
     AppendValueCharacters(parts.after, value);
 }
 
-// The pairs of a block, each handed to `take` as the very buffers that every pair reuses. The value's may be
-// taken over: the text it would be copied into needs an allocation of its own anyway once it is too long to
-// be held in place, and only then does the next value need a new one.
-template <typename Take>
-void ForEachPairInPlace(std::string_view token, Take&& take) {
+// The name and value of the pair being read. One pair of buffers serves every pair of a parse.
+struct PairBuffers {
     std::string name;
     std::string value;
+};
+
+// The pairs of a block, each handed to `take` as the very buffers that every pair reuses.
+template <typename Take>
+void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
+    std::string& name = buffers.name;
+    std::string& value = buffers.value;
     while (!token.empty()) {
         const std::size_t end = std::min(token.find(';'), token.size());
         const std::string_view declaration = token.substr(0, end);
@@ -152,6 +157,7 @@ void ForEachPairInPlace(std::string_view token, Take&& take) {
     }
 }
 
+// The piece's text becomes the selector's own.
 void AppendSelector(SelectorList& selectors, std::string& piece) {
     if (piece.empty()) {
         return;
@@ -159,6 +165,35 @@ void AppendSelector(SelectorList& selectors, std::string& piece) {
     NormalizeSelector(piece);
     selectors.push_back(CreateSimpleSelector(std::move(piece)));
     piece.clear();
+}
+
+// A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
+// A control character is never a ",", so it can be dropped after the cut.
+void AppendSelectorGroup(std::string_view token, SelectorList& selectors) {
+    std::string piece;
+    for (bool last = false; !last;) {
+        const std::size_t comma = token.find(',');
+        last = comma == std::string_view::npos;
+        piece.assign(token.substr(0, comma));
+        std::erase_if(piece, [](char c) { return IsControlChar(c); });
+        AppendSelector(selectors, piece);
+        token.remove_prefix(last ? token.size() : comma + 1);
+    }
+}
+
+void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationList& declarations) {
+    ForEachPairInPlace(token, buffers, [&declarations](const std::string& name, const std::string& value) {
+        AppendDeclaration(declarations, name, value);
+    });
+}
+
+// The entries of a list that is filled again for every rule, moved into a list of their own that holds
+// them in one allocation of exactly their size; the scratch list keeps its room for the next rule.
+template <typename List>
+List TakeEntries(List& scratch) {
+    List taken(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+    scratch.clear();
+    return taken;
 }
 
 }  // namespace
@@ -178,20 +213,22 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     }
     SelectorList selectors;
     DeclarationList declarations;
+    PairBuffers buffers;
     do {
         const ScanState started = scanner.ScannerState();
         scanner.ScanStatement();
         const ScanState reached = scanner.ScannerState();
         if (reached == ScanState::SelectorReady) {
-            selectors = ParseSelectorGroup(scanner.ScannerToken());
+            selectors.clear();
+            AppendSelectorGroup(scanner.ScannerToken(), selectors);
         } else if (reached == ScanState::BlockReady) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
-                declarations = ParseDeclarationBlock(scanner.ScannerToken());
+                AppendDeclarationBlock(scanner.ScannerToken(), buffers, declarations);
                 // Every block of a rule follows a selector text of its own, so the lists are handed on and
                 // start again empty.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(std::move(selectors), std::move(declarations)));
+                    sheet.AddRuleset(MakeRuleset(TakeEntries(selectors), TakeEntries(declarations)));
                 }
                 selectors.clear();
                 declarations.clear();
@@ -202,19 +239,9 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     return 0;
 }
 
-// A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
-// A control character is never a ",", so it can be dropped after the cut.
 SelectorList ParseSelectorGroup(std::string_view token) {
     SelectorList selectors;
-    std::string piece;
-    for (bool last = false; !last;) {
-        const std::size_t comma = token.find(',');
-        last = comma == std::string_view::npos;
-        piece.assign(token.substr(0, comma));
-        std::erase_if(piece, [](char c) { return IsControlChar(c); });
-        AppendSelector(selectors, piece);
-        token.remove_prefix(last ? token.size() : comma + 1);
-    }
+    AppendSelectorGroup(token, selectors);
     return selectors;
 }
 
@@ -261,17 +288,20 @@ void NormalizeSelector(std::string& piece) {
     piece.resize(kept);
 }
 
+// The value's buffer may be taken over: the text it would be copied into needs an allocation of its own
+// anyway once it is too long to be held in place, and only then does the next value need a new one.
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    ForEachPairInPlace(
-        token, [&take](const std::string& name, std::string& value) { take(name, std::move(value)); });
+    PairBuffers buffers;
+    ForEachPairInPlace(token, buffers, [&take](const std::string& name, std::string& value) {
+        take(name, std::move(value));
+    });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachPairInPlace(token, [&declarations](const std::string& name, const std::string& value) {
-        AppendDeclaration(declarations, name, value);
-    });
+    PairBuffers buffers;
+    AppendDeclarationBlock(token, buffers, declarations);
     return declarations;
 }
 

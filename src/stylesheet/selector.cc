@@ -61,6 +61,10 @@ SelectorKind WildcardSelector::Kind() const {
 DotSelector::DotSelector(std::string element, std::string_view className)
     : SimpleSelector(element), text(Joined(std::move(element), '.', className)) {}
 
+// The element part is read before the token is moved into the text.
+DotSelector::DotSelector(std::string token, std::size_t dot)
+    : SimpleSelector(token.substr(0, dot)), text(std::move(token)) {}
+
 DotSelector::~DotSelector() = default;
 
 const std::string& DotSelector::Text() const {
@@ -73,6 +77,9 @@ SelectorKind DotSelector::Kind() const {
 
 HashSelector::HashSelector(std::string element, std::string_view id)
     : SimpleSelector(element), text(Joined(std::move(element), '#', id)) {}
+
+HashSelector::HashSelector(std::string token, std::size_t hash)
+    : SimpleSelector(token.substr(0, hash)), text(std::move(token)) {}
 
 HashSelector::~HashSelector() = default;
 
@@ -113,11 +120,10 @@ std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token) {
         return std::make_shared<WildcardSelector>();
     }
     if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
-        return std::make_shared<DotSelector>(token.substr(0, dot), std::string_view(token).substr(dot + 1));
+        return std::make_shared<DotSelector>(std::move(token), dot);
     }
     if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
-        return std::make_shared<HashSelector>(token.substr(0, hash),
-                                              std::string_view(token).substr(hash + 1));
+        return std::make_shared<HashSelector>(std::move(token), hash);
     }
     return std::make_shared<SimpleSelector>(std::move(token));
 }

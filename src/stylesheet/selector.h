@@ -2,6 +2,7 @@
 // byte; no element, class, id or descendant logic is applied and no case is folded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class WildcardSelector : public SimpleSelector {
 class DotSelector : public SimpleSelector {
   public:
     DotSelector(std::string element, std::string_view className);
+    // Takes `token` over as the text, whose "." stands at `dot`.
+    DotSelector(std::string token, std::size_t dot);
     ~DotSelector() override;
 
     const std::string& Text() const override;
@@ -79,6 +82,8 @@ class DotSelector : public SimpleSelector {
 class HashSelector : public SimpleSelector {
   public:
     HashSelector(std::string element, std::string_view id);
+    // Takes `token` over as the text, whose "#" stands at `hash`.
+    HashSelector(std::string token, std::size_t hash);
     ~HashSelector() override;
 
     const std::string& Text() const override;

@@ -155,8 +155,9 @@ std::uint32_t CappedLength(const char* text, std::uint32_t longest) {
 }
 
 std::uint32_t CappedLength(std::string_view text, std::uint32_t longest) {
+    const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), std::size_t{longest} + 1));
     std::uint32_t length = 0;
-    while (length <= longest && length < text.size() && text[length] != '\0') {
+    while (length < end && text[length] != '\0') {
         ++length;
     }
     return length;
