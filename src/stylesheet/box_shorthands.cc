@@ -42,12 +42,12 @@ class BoxValues {
     std::size_t count_ = 0;
 };
 
-void ExpandWordsOverBox(DeclarationList& list, std::string_view value, const BoxLonghands& sides) {
+void ExpandWordsOverBox(DeclarationSink sink, std::string_view value, const BoxLonghands& sides) {
     // The words may view the compacted copy that `words` holds, so it outlives their use.
     const ValueWords words(value);
     BoxValues values;
     words.ForEach([&values](std::string_view word) { values.Add(word); });
-    ExpandBox(list, values.Values(), sides);
+    ExpandBox(sink, values.Values(), sides);
 }
 
 // A width keyword becomes the pixel length that the import can convert.
@@ -58,94 +58,94 @@ std::string_view WidthKeywordAsPx(int px) {
 
 }  // namespace
 
-void ExpandBox(DeclarationList& list, std::span<const std::string_view> values, const BoxLonghands& sides) {
+void ExpandBox(DeclarationSink sink, std::span<const std::string_view> values, const BoxLonghands& sides) {
     switch (values.size()) {
         case 1:
-            AppendLonghand(list, sides.top, values[0]);
-            AppendLonghand(list, sides.bottom, values[0]);
-            AppendLonghand(list, sides.right, values[0]);
-            AppendLonghand(list, sides.left, values[0]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.bottom, values[0]);
+            AppendLonghand(sink, sides.right, values[0]);
+            AppendLonghand(sink, sides.left, values[0]);
             break;
         case 2:
-            AppendLonghand(list, sides.top, values[0]);
-            AppendLonghand(list, sides.bottom, values[0]);
-            AppendLonghand(list, sides.right, values[1]);
-            AppendLonghand(list, sides.left, values[1]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.bottom, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.left, values[1]);
             break;
         case 3:
-            AppendLonghand(list, sides.top, values[0]);
-            AppendLonghand(list, sides.right, values[1]);
-            AppendLonghand(list, sides.left, values[1]);
-            AppendLonghand(list, sides.bottom, values[2]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.left, values[1]);
+            AppendLonghand(sink, sides.bottom, values[2]);
             break;
         case 4:
-            AppendLonghand(list, sides.top, values[0]);
-            AppendLonghand(list, sides.right, values[1]);
-            AppendLonghand(list, sides.bottom, values[2]);
-            AppendLonghand(list, sides.left, values[3]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.bottom, values[2]);
+            AppendLonghand(sink, sides.left, values[3]);
             break;
         default:
             break;
     }
 }
 
-void ExpandBox(DeclarationList& list, const std::vector<std::string>& values, const std::string& top,
+void ExpandBox(DeclarationSink sink, const std::vector<std::string>& values, const std::string& top,
                const std::string& right, const std::string& bottom, const std::string& left) {
     BoxValues views;
     for (const std::string& value : values) {
         views.Add(value);
     }
     ExpandBox(
-        list, views.Values(),
+        sink, views.Values(),
         BoxLonghands{GetPropertyId(top), GetPropertyId(right), GetPropertyId(bottom), GetPropertyId(left)});
 }
 
-void ExpandMargin(DeclarationList& list, std::string_view value) {
-    ExpandWordsOverBox(list, value, MarginLonghands);
+void ExpandMargin(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, MarginLonghands);
 }
 
-void ExpandPadding(DeclarationList& list, std::string_view value) {
-    ExpandWordsOverBox(list, value, PaddingLonghands);
+void ExpandPadding(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, PaddingLonghands);
 }
 
-void ExpandBorderWidth(DeclarationList& list, std::string_view value) {
-    ExpandWordsOverBox(list, value, BorderWidthLonghands);
+void ExpandBorderWidth(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderWidthLonghands);
 }
 
-void ExpandBorderStyle(DeclarationList& list, std::string_view value) {
-    ExpandWordsOverBox(list, value, BorderStyleLonghands);
+void ExpandBorderStyle(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderStyleLonghands);
 }
 
-void ExpandBorderColor(DeclarationList& list, std::string_view value) {
-    ExpandWordsOverBox(list, value, BorderColorLonghands);
+void ExpandBorderColor(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderColorLonghands);
 }
 
-void ExpandBorderSide(DeclarationList& list, std::string_view side, std::string_view value) {
+void ExpandBorderSide(DeclarationSink sink, std::string_view side, std::string_view value) {
     for (const auto& [name, longhands] :
          {std::pair{"top", BorderTopLonghands}, std::pair{"right", BorderRightLonghands},
           std::pair{"bottom", BorderBottomLonghands}, std::pair{"left", BorderLeftLonghands}}) {
         if (side == name) {
-            ExpandBorderSide(list, longhands, value);
+            ExpandBorderSide(sink, longhands, value);
             return;
         }
     }
 }
 
-void ExpandBorderSide(DeclarationList& list, const BorderSideLonghands& side, std::string_view value) {
-    ValueWords(value).ForEach([&list, &side](std::string_view word) {
+void ExpandBorderSide(DeclarationSink sink, const BorderSideLonghands& side, std::string_view value) {
+    ValueWords(value).ForEach([&sink, &side](std::string_view word) {
         if (IsLength(word)) {
-            AppendLonghand(list, side.width, word);
+            AppendLonghand(sink, side.width, word);
         } else if (const int px = BorderWidthKeywordToPx(word); px != 0) {
-            AppendLonghand(list, side.width, WidthKeywordAsPx(px));
+            AppendLonghand(sink, side.width, WidthKeywordAsPx(px));
         } else if (IsBorderStyle(word)) {
-            AppendLonghand(list, side.style, word);
+            AppendLonghand(sink, side.style, word);
         } else if (IsColor(word)) {
-            AppendLonghand(list, side.color, word);
+            AppendLonghand(sink, side.color, word);
         }
     });
 }
 
-void ExpandBorder(DeclarationList& list, std::string_view value) {
+void ExpandBorder(DeclarationSink sink, std::string_view value) {
     BoxValues widths;
     BoxValues styles;
     BoxValues colors;
@@ -161,9 +161,9 @@ void ExpandBorder(DeclarationList& list, std::string_view value) {
             colors.Add(word);
         }
     });
-    ExpandBox(list, widths.Values(), BorderWidthLonghands);
-    ExpandBox(list, styles.Values(), BorderStyleLonghands);
-    ExpandBox(list, colors.Values(), BorderColorLonghands);
+    ExpandBox(sink, widths.Values(), BorderWidthLonghands);
+    ExpandBox(sink, styles.Values(), BorderStyleLonghands);
+    ExpandBox(sink, colors.Values(), BorderColorLonghands);
 }
 
 }  // namespace cssfilter

@@ -44,27 +44,27 @@ inline constexpr BorderSideLonghands BorderLeftLonghands{
 //   3 values: top the first, right and left the second, bottom the third (appended in that order);
 //   4 values: top, right, bottom, left in turn.
 // No value, or more than four, appends nothing.
-void ExpandBox(DeclarationList& list, std::span<const std::string_view> values, const BoxLonghands& sides);
+void ExpandBox(DeclarationSink sink, std::span<const std::string_view> values, const BoxLonghands& sides);
 // The same for the longhands named by their names.
-void ExpandBox(DeclarationList& list, const std::vector<std::string>& values, const std::string& top,
+void ExpandBox(DeclarationSink sink, const std::vector<std::string>& values, const std::string& top,
                const std::string& right, const std::string& bottom, const std::string& left);
 
 // The words of the value, unclassified and unchanged, spread over the four sides by ExpandBox.
-void ExpandMargin(DeclarationList& list, std::string_view value);
-void ExpandPadding(DeclarationList& list, std::string_view value);
-void ExpandBorderWidth(DeclarationList& list, std::string_view value);
-void ExpandBorderStyle(DeclarationList& list, std::string_view value);
-void ExpandBorderColor(DeclarationList& list, std::string_view value);
+void ExpandMargin(DeclarationSink sink, std::string_view value);
+void ExpandPadding(DeclarationSink sink, std::string_view value);
+void ExpandBorderWidth(DeclarationSink sink, std::string_view value);
+void ExpandBorderStyle(DeclarationSink sink, std::string_view value);
+void ExpandBorderColor(DeclarationSink sink, std::string_view value);
 
 // "border-<side>" for `side` "top", "right", "bottom" or "left": each word that is a length, a width
 // keyword (appended as "2px", "4px" or "6px"), a border style or a colour appends its own longhand at once.
 // Any other side appends nothing.
-void ExpandBorderSide(DeclarationList& list, std::string_view side, std::string_view value);
+void ExpandBorderSide(DeclarationSink sink, std::string_view side, std::string_view value);
 // The same for the longhands of the side.
-void ExpandBorderSide(DeclarationList& list, const BorderSideLonghands& side, std::string_view value);
+void ExpandBorderSide(DeclarationSink sink, const BorderSideLonghands& side, std::string_view value);
 
 // "border": the words are sorted into widths, styles and colours, and each group is spread over the four
 // sides by ExpandBox, all widths first, then the styles, then the colours.
-void ExpandBorder(DeclarationList& list, std::string_view value);
+void ExpandBorder(DeclarationSink sink, std::string_view value);
 
 }  // namespace cssfilter

@@ -36,83 +36,82 @@ std::string_view CandidateFamily(std::string_view text, std::size_t wordStart, s
     return text.substr(inside, text.find(word.front(), inside) - inside);
 }
 
-void AppendFontSize(DeclarationList& list, std::string_view word) {
+void AppendFontSize(DeclarationSink sink, std::string_view word) {
     const std::size_t slash = word.find('/');
     if (slash == std::string_view::npos) {
-        AppendLonghand(list, PropertyId::FontSize, word);
+        AppendLonghand(sink, PropertyId::FontSize, word);
         return;
     }
-    AppendLonghand(list, PropertyId::FontSize, word.substr(0, slash));
-    AppendLonghand(list, PropertyId::LineHeight, word.substr(slash + 1));
+    AppendLonghand(sink, PropertyId::FontSize, word.substr(0, slash));
+    AppendLonghand(sink, PropertyId::LineHeight, word.substr(slash + 1));
 }
 
 // One word of a "font" value, lower-cased; `family` is what the word names as a family.
-void AppendFontWord(DeclarationList& list, std::string_view word, std::string_view family,
-                    bool& familyTaken) {
+void AppendFontWord(DeclarationSink sink, std::string_view word, std::string_view family, bool& familyTaken) {
     const LowerCaseCopy lowered(word);
     const std::string_view lower = lowered.View();
     const KeywordId keyword = GetKeywordId(lower);
     if (keyword == K::Italic || keyword == K::Oblique || keyword == K::Normal) {
-        AppendLonghand(list, PropertyId::FontStyle, lower);
+        AppendLonghand(sink, PropertyId::FontStyle, lower);
     } else if (keyword == K::SmallCaps || keyword == K::PetiteCaps) {
-        AppendLonghand(list, PropertyId::FontVariant, lower);
+        AppendLonghand(sink, PropertyId::FontVariant, lower);
     } else if (InRange(keyword, K::Bold, K::Weight900)) {
-        AppendLonghand(list, PropertyId::FontWeight, lower);
+        AppendLonghand(sink, PropertyId::FontWeight, lower);
     } else if (IsAllDigits(lower) || IsLength(lower)) {
-        AppendFontSize(list, lower);
+        AppendFontSize(sink, lower);
     } else if (!familyTaken) {
-        ExpandFontFamily(list, family);
+        ExpandFontFamily(sink, family);
         familyTaken = true;
     }
 }
 
 }  // namespace
 
-void AppendDeclaration(DeclarationList& list, std::string_view name, std::string_view value) {
+void AppendDeclaration(DeclarationSink sink, std::string_view name, std::string_view value) {
     const PropertyId id = GetPropertyId(name);
     switch (id) {
         case PropertyId::NotFound:
             return;
         case PropertyId::Background:
-            return ExpandBackground(list, value);
+            return ExpandBackground(sink, value);
         case PropertyId::Border:
-            return ExpandBorder(list, value);
+            return ExpandBorder(sink, value);
         case PropertyId::BorderBottom:
-            return ExpandBorderSide(list, BorderBottomLonghands, value);
+            return ExpandBorderSide(sink, BorderBottomLonghands, value);
         case PropertyId::BorderColor:
-            return ExpandBorderColor(list, value);
+            return ExpandBorderColor(sink, value);
         case PropertyId::BorderLeft:
-            return ExpandBorderSide(list, BorderLeftLonghands, value);
+            return ExpandBorderSide(sink, BorderLeftLonghands, value);
         case PropertyId::BorderRight:
-            return ExpandBorderSide(list, BorderRightLonghands, value);
+            return ExpandBorderSide(sink, BorderRightLonghands, value);
         case PropertyId::BorderStyle:
-            return ExpandBorderStyle(list, value);
+            return ExpandBorderStyle(sink, value);
         case PropertyId::BorderTop:
-            return ExpandBorderSide(list, BorderTopLonghands, value);
+            return ExpandBorderSide(sink, BorderTopLonghands, value);
         case PropertyId::BorderWidth:
-            return ExpandBorderWidth(list, value);
+            return ExpandBorderWidth(sink, value);
         case PropertyId::Font:
-            return ExpandFont(list, value);
+            return ExpandFont(sink, value);
         case PropertyId::FontFamily:
-            return ExpandFontFamily(list, value);
+            return ExpandFontFamily(sink, value);
         case PropertyId::ListStyle:
-            return ExpandListStyle(list, value);
+            return ExpandListStyle(sink, value);
         case PropertyId::Margin:
-            return ExpandMargin(list, value);
+            return ExpandMargin(sink, value);
         case PropertyId::Padding:
-            return ExpandPadding(list, value);
+            return ExpandPadding(sink, value);
         case PropertyId::TextDecoration:
-            return ExpandTextDecoration(list, value);
+            return ExpandTextDecoration(sink, value);
         default:
-            return AppendLonghand(list, id, value);
+            return AppendLonghand(sink, id, value);
     }
 }
 
-void ExpandBackground(DeclarationList& list, std::string_view value) {
+void ExpandBackground(DeclarationSink sink, std::string_view value) {
     bool found = false;
-    ValueWords(value).ForEach([&list, &found](std::string_view word) {
+    ValueWords(value).ForEach([&sink, &found](std::string_view word) {
         if (!found && IsColor(word)) {
-            AppendLonghand(list, PropertyId::BackgroundColor, word);
+            AppendLonghand(sink, PropertyId::BackgroundColor, word);
             found = true;
         }
     });
@@ -120,7 +119,7 @@ void ExpandBackground(DeclarationList& list, std::string_view value) {
 
 // The opening quote is looked for after the leading blanks, so " 'A, B'" names the family "A, B" as
 // "'A, B'" does.
-void ExpandFontFamily(DeclarationList& list, std::string_view value) {
+void ExpandFontFamily(DeclarationSink sink, std::string_view value) {
     std::size_t at = value.find_first_not_of(' ');
     if (at == std::string_view::npos) {
         return;
@@ -135,12 +134,12 @@ void ExpandFontFamily(DeclarationList& list, std::string_view value) {
     }
     const std::string_view family = WithoutTrailingSpace(value.substr(at, value.find(delimiter, at) - at));
     if (!family.empty()) {
-        AppendLonghand(list, PropertyId::FontFamily, family);
+        AppendLonghand(sink, PropertyId::FontFamily, family);
     }
 }
 
 // Words end at a blank, and the white space after one is skipped; an empty value is one empty word.
-void ExpandFont(DeclarationList& list, std::string_view value) {
+void ExpandFont(DeclarationSink sink, std::string_view value) {
     const std::size_t length = value.size();
     bool familyTaken = false;
     std::size_t start = 0;
@@ -152,24 +151,24 @@ void ExpandFont(DeclarationList& list, std::string_view value) {
         while (start < length && IsCssSpace(value[start])) {
             ++start;
         }
-        AppendFontWord(list, word, family, familyTaken);
+        AppendFontWord(sink, word, family, familyTaken);
     } while (start < length);
 }
 
-void ExpandListStyle(DeclarationList& list, std::string_view value) {
-    ValueWords(value).ForEach([&list](std::string_view word) {
+void ExpandListStyle(DeclarationSink sink, std::string_view value) {
+    ValueWords(value).ForEach([&sink](std::string_view word) {
         const KeywordId keyword = GetKeywordId(word);
         if (keyword == K::Outside || keyword == K::Inside) {
-            AppendLonghand(list, PropertyId::ListStylePosition, word);
+            AppendLonghand(sink, PropertyId::ListStylePosition, word);
         } else if (InRange(keyword, K::Disc, K::Georgian) && keyword != K::Hebrew) {
-            AppendLonghand(list, PropertyId::ListStyleType, word);
+            AppendLonghand(sink, PropertyId::ListStyleType, word);
         } else if (word.substr(0, 4) == "url(") {
-            AppendLonghand(list, PropertyId::ListStyleImage, word);
+            AppendLonghand(sink, PropertyId::ListStyleImage, word);
         }
     });
 }
 
-void ExpandTextDecoration(DeclarationList& list, std::string_view value) {
+void ExpandTextDecoration(DeclarationSink sink, std::string_view value) {
     std::string kept;
     ValueWords(value).ForEach([&kept](std::string_view word) {
         if (word == "line-through" || word == "underline" || word == "double" || word == "none") {
@@ -178,7 +177,7 @@ void ExpandTextDecoration(DeclarationList& list, std::string_view value) {
         }
     });
     if (!kept.empty()) {
-        AppendLonghand(list, PropertyId::TextDecoration, kept);
+        AppendLonghand(sink, PropertyId::TextDecoration, kept);
     }
 }
 

@@ -8,17 +8,17 @@
 
 namespace cssfilter {
 
-void AppendLonghand(DeclarationList& list, std::string_view name, std::string_view value) {
-    AppendLonghand(list, GetPropertyId(name), value);
+void AppendLonghand(DeclarationSink sink, std::string_view name, std::string_view value) {
+    AppendLonghand(sink, GetPropertyId(name), value);
 }
 
 // The value is tested with its quotes; MakeDeclaration removes one pair only from the text it stores.
-void AppendLonghand(DeclarationList& list, PropertyId id, std::string_view value) {
+void AppendLonghand(DeclarationSink sink, PropertyId id, std::string_view value) {
     const std::string_view trimmed = WithoutTrailingSpace(value);
     if (!ValidatePropertyValue(id, trimmed)) {
         return;
     }
-    list.push_back(MakeDeclaration(id, trimmed));
+    sink.Append(id, trimmed);
 }
 
 }  // namespace cssfilter

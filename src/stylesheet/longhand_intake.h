@@ -8,11 +8,11 @@
 
 namespace cssfilter {
 
-// Appends the declaration `name`: `value` to `list` when `name` is a property (in any case) and the value,
-// without its trailing white space, passes ValidatePropertyValue; otherwise leaves `list` unchanged. The
+// Appends the declaration `name`: `value` to `sink` when `name` is a property (in any case) and the value,
+// without its trailing white space, passes ValidatePropertyValue; otherwise appends nothing. The
 // stored value keeps its case and loses one pair of surrounding quotes.
-void AppendLonghand(DeclarationList& list, std::string_view name, std::string_view value);
+void AppendLonghand(DeclarationSink sink, std::string_view name, std::string_view value);
 // The same for a property already looked up by its name.
-void AppendLonghand(DeclarationList& list, PropertyId id, std::string_view value);
+void AppendLonghand(DeclarationSink sink, PropertyId id, std::string_view value);
 
 }  // namespace cssfilter

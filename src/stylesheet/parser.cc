@@ -157,32 +157,33 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& tak
     }
 }
 
-// The piece's text becomes the selector's own.
-void AppendSelector(SelectorList& selectors, std::string& piece) {
+// The piece's text becomes the selector's own; the selector is made in the arena when there is one.
+void AppendSelector(SelectorList& selectors, std::string& piece, const ObjectArena* arena) {
     if (piece.empty()) {
         return;
     }
     NormalizeSelector(piece);
-    selectors.push_back(CreateSimpleSelector(std::move(piece)));
+    selectors.push_back(arena != nullptr ? CreateSimpleSelector(std::move(piece), *arena)
+                                         : CreateSimpleSelector(std::move(piece)));
     piece.clear();
 }
 
 // A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
 // A control character is never a ",", so it can be dropped after the cut.
-void AppendSelectorGroup(std::string_view token, SelectorList& selectors) {
+void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const ObjectArena* arena) {
     std::string piece;
     for (bool last = false; !last;) {
         const std::size_t comma = token.find(',');
         last = comma == std::string_view::npos;
         piece.assign(token.substr(0, comma));
         std::erase_if(piece, [](char c) { return IsControlChar(c); });
-        AppendSelector(selectors, piece);
+        AppendSelector(selectors, piece, arena);
         token.remove_prefix(last ? token.size() : comma + 1);
     }
 }
 
-void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationList& declarations) {
-    ForEachPairInPlace(token, buffers, [&declarations](const std::string& name, const std::string& value) {
+void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
+    ForEachPairInPlace(token, buffers, [declarations](const std::string& name, const std::string& value) {
         AppendDeclaration(declarations, name, value);
     });
 }
@@ -211,6 +212,9 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     if (scanner.IsHtmlDocument()) {
         return -1;
     }
+    // Every object of the parse is made in one arena, which its objects keep for as long as any of them
+    // lives.
+    const ObjectArena arena;
     SelectorList selectors;
     DeclarationList declarations;
     PairBuffers buffers;
@@ -220,15 +224,15 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
         const ScanState reached = scanner.ScannerState();
         if (reached == ScanState::SelectorReady) {
             selectors.clear();
-            AppendSelectorGroup(scanner.ScannerToken(), selectors);
+            AppendSelectorGroup(scanner.ScannerToken(), selectors, &arena);
         } else if (reached == ScanState::BlockReady) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
-                AppendDeclarationBlock(scanner.ScannerToken(), buffers, declarations);
+                AppendDeclarationBlock(scanner.ScannerToken(), buffers, DeclarationSink(declarations, arena));
                 // Every block of a rule follows a selector text of its own, so the lists are handed on and
                 // start again empty.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(TakeEntries(selectors), TakeEntries(declarations)));
+                    sheet.AddRuleset(MakeRuleset(TakeEntries(selectors), TakeEntries(declarations), arena));
                 }
                 selectors.clear();
                 declarations.clear();
@@ -241,7 +245,7 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
 
 SelectorList ParseSelectorGroup(std::string_view token) {
     SelectorList selectors;
-    AppendSelectorGroup(token, selectors);
+    AppendSelectorGroup(token, selectors, nullptr);
     return selectors;
 }
 

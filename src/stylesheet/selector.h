@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stylesheet/object_arena.h"
+
 namespace cssfilter {
 
 enum class SelectorKind : std::int32_t {
@@ -112,6 +114,8 @@ class ContextualSelector : public Selector {
 // DotSelector split at its first ".", else one holding "#" a HashSelector split at its first "#", anything
 // else a SimpleSelector. No character is tested, changed or trimmed, so the text is always the token.
 std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token);
+// The same, made in `arena`.
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token, const ObjectArena& arena);
 
 // A ContextualSelector, or an empty pointer when `subject` is empty.
 std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,
