@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,28 +61,39 @@ bool IsSpaceOrCombinator(char c) {
     return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
 }
 
-// Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
-// The kept characters are written through a plain pointer: a write through the string itself could alias
-// its own size and data, which would then be read again for every character.
-void TakeNameCharacters(std::string_view text, std::string& name) {
-    name.resize(text.size());
-    char* const out = name.data();
+// Room for the kept characters of a name or a value, reused for every pair of a parse. It only grows, and
+// what it held is never kept, so growing copies and fills nothing.
+class CharacterRoom {
+  public:
+    char* AtLeast(std::size_t size) {
+        if (size > capacity_) {
+            capacity_ = std::max(size, 2 * capacity_);
+            data_ = std::make_unique_for_overwrite<char[]>(capacity_);
+        }
+        return data_.get();
+    }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+// The name characters of `text`, written into `room`.
+std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) {
+    char* const out = room.AtLeast(text.size());
     std::size_t kept = 0;
     for (const char c : text) {
         if ((ClassOf(c) & NameByte) != 0) {
             out[kept++] = c;
         }
     }
-    name.resize(kept);
+    return {out, kept};
 }
 
-// Appends the value characters of `text` to `value`. A further ":" is dropped like any other character a
-// value does not keep; each white-space character gives its own blank once the value holds a character, so
-// runs are not merged.
-void AppendValueCharacters(std::string_view text, std::string& value) {
-    std::size_t kept = value.size();
-    value.resize(kept + text.size());
-    char* const out = value.data();
+// Writes the value characters of `text` at `out` + `kept` and gives the new count. A further ":" is dropped
+// like any other character a value does not keep; each white-space character gives its own blank once the
+// value holds a character, so runs are not merged.
+std::size_t AppendValueCharacters(std::string_view text, char* out, std::size_t kept) {
     for (const char c : text) {
         const unsigned char byteClass = ClassOf(c);
         if ((byteClass & ValueByte) != 0) {
@@ -90,7 +102,7 @@ void AppendValueCharacters(std::string_view text, std::string& value) {
             out[kept++] = ' ';
         }
     }
-    value.resize(kept);
+    return kept;
 }
 
 std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
@@ -122,25 +134,24 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// Replaces `value` with the value characters of the raw text; its buffer is kept for the next pair.
-void TakeValueCharacters(std::string_view raw, std::string& value) {
+// The value characters of the raw text, written into `room`.
+std::string_view TakeValueCharacters(std::string_view raw, CharacterRoom& room) {
     const ValueParts parts = WithoutImportant(raw);
-    value.clear();
-    AppendValueCharacters(parts.before, value);
-    AppendValueCharacters(parts.after, value);
+    char* const out = room.AtLeast(parts.before.size() + parts.after.size());
+    const std::size_t kept =
+        AppendValueCharacters(parts.after, out, AppendValueCharacters(parts.before, out, 0));
+    return {out, kept};
 }
 
-// The name and value of the pair being read. One pair of buffers serves every pair of a parse.
+// Where the name and value of the pair being read are kept. One pair of rooms serves every pair of a parse.
 struct PairBuffers {
-    std::string name;
-    std::string value;
+    CharacterRoom name;
+    CharacterRoom value;
 };
 
-// The pairs of a block, each handed to `take` as the very buffers that every pair reuses.
+// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses.
 template <typename Take>
 void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
-    std::string& name = buffers.name;
-    std::string& value = buffers.value;
     while (!token.empty()) {
         const std::size_t end = std::min(token.find(';'), token.size());
         const std::string_view declaration = token.substr(0, end);
@@ -149,8 +160,8 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& tak
         if (colon == std::string_view::npos) {
             continue;
         }
-        TakeNameCharacters(declaration.substr(0, colon), name);
-        TakeValueCharacters(declaration.substr(colon + 1), value);
+        const std::string_view name = TakeNameCharacters(declaration.substr(0, colon), buffers.name);
+        const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
         if (!name.empty() && !value.empty()) {
             take(name, value);
         }
@@ -183,7 +194,7 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace(token, buffers, [declarations](const std::string& name, const std::string& value) {
+    ForEachPairInPlace(token, buffers, [declarations](std::string_view name, std::string_view value) {
         AppendDeclaration(declarations, name, value);
     });
 }
@@ -292,13 +303,11 @@ void NormalizeSelector(std::string& piece) {
     piece.resize(kept);
 }
 
-// The value's buffer may be taken over: the text it would be copied into needs an allocation of its own
-// anyway once it is too long to be held in place, and only then does the next value need a new one.
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace(token, buffers, [&take](const std::string& name, std::string& value) {
-        take(name, std::move(value));
+    ForEachPairInPlace(token, buffers, [&take](std::string_view name, std::string_view value) {
+        take(std::string(name), std::string(value));
     });
 }
 

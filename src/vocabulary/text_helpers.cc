@@ -136,7 +136,12 @@ void ToLowerInPlace(std::string& text) {
     std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
 }
 
-LowerCaseCopy::LowerCaseCopy(std::string_view text) {
+// Most texts hold no capital at all, and then the text itself serves.
+LowerCaseCopy::LowerCaseCopy(std::string_view text) : view_(text) {
+    const auto firstCapital = std::find_if(text.begin(), text.end(), IsAsciiUpper);
+    if (firstCapital == text.end()) {
+        return;
+    }
     char* out = inPlace_.data();
     if (text.size() > inPlace_.size()) {
         spilled_.resize(text.size());

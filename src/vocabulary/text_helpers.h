@@ -89,15 +89,15 @@ std::uint32_t CappedLength(std::string_view text, std::uint32_t longest);
 // Lower-cases the ASCII capitals A to Z; every other byte is unchanged.
 void ToLowerInPlace(std::string& text);
 
-// A text lower-cased as ToLowerInPlace does it, held in place when it is short: most values a check folds
-// are, and then folding them allocates nothing.
+// A text lower-cased as ToLowerInPlace does it: the text itself when it holds no capital, else a copy held in
+// place when it is short. Most values a check folds are one or the other, and then folding allocates nothing.
 class LowerCaseCopy {
   public:
     explicit LowerCaseCopy(std::string_view text);
     LowerCaseCopy(const LowerCaseCopy&) = delete;
     LowerCaseCopy& operator=(const LowerCaseCopy&) = delete;
 
-    // Valid while the copy lives.
+    // Valid while the copy and the text live.
     std::string_view View() const { return view_; }
 
   private:

@@ -76,10 +76,11 @@ bool IsLengthOrKeyword(std::string_view value, KeywordId keyword, std::initializ
 bool ValidatePropertyValue(PropertyId id, std::string_view text) {
     const LowerCaseCopy lowered(text);
     const std::string_view value = lowered.View();
-    const KeywordId k = GetKeywordId(value);
+    // Looked up only for the properties that take a keyword.
+    const auto k = [value] { return GetKeywordId(value); };
     switch (id) {
         case PropertyId::BackgroundAttachment:
-            return OneOf(k, {K::Fixed, K::Scroll});
+            return OneOf(k(), {K::Fixed, K::Scroll});
         case PropertyId::BackgroundColor:
         case PropertyId::BorderBottomColor:
         case PropertyId::BorderLeftColor:
@@ -89,19 +90,19 @@ bool ValidatePropertyValue(PropertyId id, std::string_view text) {
         case PropertyId::TextDecorationColor:
             return IsColor(value);
         case PropertyId::OutlineColor:
-            return k == K::Invert || IsColor(value);
+            return k() == K::Invert || IsColor(value);
         case PropertyId::BorderBottomStyle:
         case PropertyId::BorderLeftStyle:
         case PropertyId::BorderRightStyle:
         case PropertyId::BorderTopStyle:
         case PropertyId::OutlineStyle:
-            return IsBorderStyleKeyword(k);
+            return IsBorderStyleKeyword(k());
         case PropertyId::BorderBottomWidth:
         case PropertyId::BorderLeftWidth:
         case PropertyId::BorderRightWidth:
         case PropertyId::BorderTopWidth:
         case PropertyId::OutlineWidth:
-            return IsLengthOrKeyword(value, k, {K::Medium, K::Thick, K::Thin});
+            return IsLengthOrKeyword(value, k(), {K::Medium, K::Thick, K::Thin});
         case PropertyId::BorderSpacing:
         case PropertyId::MarginBottom:
         case PropertyId::MarginLeft:
@@ -123,14 +124,14 @@ bool ValidatePropertyValue(PropertyId id, std::string_view text) {
         case PropertyId::Left:
         case PropertyId::Right:
         case PropertyId::Top:
-            return IsLengthOrKeyword(value, k, {K::Auto});
+            return IsLengthOrKeyword(value, k(), {K::Auto});
         case PropertyId::LetterSpacing:
         case PropertyId::LineHeight:
         case PropertyId::WordSpacing:
-            return IsLengthOrKeyword(value, k, {K::Normal});
+            return IsLengthOrKeyword(value, k(), {K::Normal});
         case PropertyId::VerticalAlign:
             return IsLengthOrKeyword(
-                value, k,
+                value, k(),
                 {K::Baseline, K::Sub, K::Super, K::Top, K::TextTop, K::Middle, K::Bottom, K::TextBottom});
         case PropertyId::FontSize:
             return IsLength(value) || IsAllDigits(value);
@@ -140,60 +141,60 @@ bool ValidatePropertyValue(PropertyId id, std::string_view text) {
         case PropertyId::Widows:
             return IsAllDigits(value);
         case PropertyId::ZIndex:
-            return k == K::Auto || IsInteger(value);
+            return k() == K::Auto || IsInteger(value);
         case PropertyId::BorderCollapse:
-            return OneOf(k, {K::Collapse, K::Separate});
+            return OneOf(k(), {K::Collapse, K::Separate});
         case PropertyId::CaptionSide:
-            return OneOf(k, {K::Top, K::Bottom});
+            return OneOf(k(), {K::Top, K::Bottom});
         case PropertyId::Clear:
-            return OneOf(k, {K::None, K::Left, K::Right, K::Both});
+            return OneOf(k(), {K::None, K::Left, K::Right, K::Both});
         case PropertyId::Direction:
-            return OneOf(k, {K::Ltr, K::Rtl});
+            return OneOf(k(), {K::Ltr, K::Rtl});
         case PropertyId::Display:
             return OneOf(
-                k, {K::None, K::Inline, K::Block, K::InlineBlock, K::ListItem, K::RunIn, K::Table,
-                    K::InlineTable, K::TableRowGroup, K::TableHeaderGroup, K::TableFooterGroup, K::TableRow,
-                    K::TableColumnGroup, K::TableColumn, K::TableCell, K::TableCaption});
+                k(), {K::None, K::Inline, K::Block, K::InlineBlock, K::ListItem, K::RunIn, K::Table,
+                      K::InlineTable, K::TableRowGroup, K::TableHeaderGroup, K::TableFooterGroup, K::TableRow,
+                      K::TableColumnGroup, K::TableColumn, K::TableCell, K::TableCaption});
         case PropertyId::EmptyCells:
-            return OneOf(k, {K::Show, K::Hide});
+            return OneOf(k(), {K::Show, K::Hide});
         case PropertyId::Float:
-            return OneOf(k, {K::None, K::Left, K::Right});
+            return OneOf(k(), {K::None, K::Left, K::Right});
         case PropertyId::FontStyle:
-            return OneOf(k, {K::Italic, K::Oblique, K::Normal});
+            return OneOf(k(), {K::Italic, K::Oblique, K::Normal});
         case PropertyId::FontVariant:
         case PropertyId::FontVariantCaps:
-            return OneOf(k, {K::SmallCaps, K::Normal, K::PetiteCaps});
+            return OneOf(k(), {K::SmallCaps, K::Normal, K::PetiteCaps});
         case PropertyId::FontWeight:
-            return OneOf(k, {K::Normal, K::Bold, K::Bolder, K::Lighter, K::Light, K::Weight100, K::Weight200,
-                             K::Weight300, K::Weight400, K::Weight500, K::Weight600, K::Weight700,
-                             K::Weight800, K::Weight900});
+            return OneOf(k(), {K::Normal, K::Bold, K::Bolder, K::Lighter, K::Light, K::Weight100,
+                               K::Weight200, K::Weight300, K::Weight400, K::Weight500, K::Weight600,
+                               K::Weight700, K::Weight800, K::Weight900});
         case PropertyId::ListStylePosition:
-            return OneOf(k, {K::Outside, K::Inside});
+            return OneOf(k(), {K::Outside, K::Inside});
         case PropertyId::ListStyleType:
-            return OneOf(k, {K::None, K::Disc, K::Circle, K::Square, K::Decimal, K::DecimalLeadingZero,
-                             K::LowerRoman, K::UpperRoman, K::LowerGreek, K::LowerAlpha, K::LowerLatin,
-                             K::UpperAlpha, K::UpperLatin, K::Armenian, K::Georgian});
+            return OneOf(k(), {K::None, K::Disc, K::Circle, K::Square, K::Decimal, K::DecimalLeadingZero,
+                               K::LowerRoman, K::UpperRoman, K::LowerGreek, K::LowerAlpha, K::LowerLatin,
+                               K::UpperAlpha, K::UpperLatin, K::Armenian, K::Georgian});
         case PropertyId::Overflow:
-            return OneOf(k, {K::Hidden, K::Auto, K::Visible, K::Scroll});
+            return OneOf(k(), {K::Hidden, K::Auto, K::Visible, K::Scroll});
         case PropertyId::PageBreakAfter:
         case PropertyId::PageBreakBefore:
-            return OneOf(k, {K::Left, K::Right, K::Auto, K::Always, K::Avoid});
+            return OneOf(k(), {K::Left, K::Right, K::Auto, K::Always, K::Avoid});
         case PropertyId::PageBreakInside:
-            return OneOf(k, {K::Auto, K::Avoid});
+            return OneOf(k(), {K::Auto, K::Avoid});
         case PropertyId::Position:
-            return OneOf(k, {K::Absolute, K::Fixed, K::Relative, K::Static});
+            return OneOf(k(), {K::Absolute, K::Fixed, K::Relative, K::Static});
         case PropertyId::TableLayout:
-            return OneOf(k, {K::Auto, K::Fixed});
+            return OneOf(k(), {K::Auto, K::Fixed});
         case PropertyId::TextAlign:
-            return OneOf(k, {K::Left, K::Right, K::Center, K::Justify});
+            return OneOf(k(), {K::Left, K::Right, K::Center, K::Justify});
         case PropertyId::TextTransform:
-            return OneOf(k, {K::None, K::Capitalize, K::Uppercase, K::Lowercase});
+            return OneOf(k(), {K::None, K::Capitalize, K::Uppercase, K::Lowercase});
         case PropertyId::UnicodeBidi:
-            return OneOf(k, {K::Normal, K::BidiOverride, K::Embed});
+            return OneOf(k(), {K::Normal, K::BidiOverride, K::Embed});
         case PropertyId::Visibility:
-            return OneOf(k, {K::Hidden, K::Visible, K::Collapse});
+            return OneOf(k(), {K::Hidden, K::Visible, K::Collapse});
         case PropertyId::WhiteSpace:
-            return OneOf(k, {K::Normal, K::Nowrap, K::Pre});
+            return OneOf(k(), {K::Normal, K::Nowrap, K::Pre});
         case PropertyId::Quotes:
             return !value.empty();
         case PropertyId::FontFamily:
