@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -180,14 +181,13 @@ void AppendSelector(SelectorList& selectors, std::string& piece, const ObjectAre
 }
 
 // A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
-// A control character is never a ",", so it can be dropped after the cut.
+// The token holds no control character, as the scanner's never does.
 void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const ObjectArena* arena) {
     std::string piece;
     for (bool last = false; !last;) {
         const std::size_t comma = token.find(',');
         last = comma == std::string_view::npos;
         piece.assign(token.substr(0, comma));
-        std::erase_if(piece, [](char c) { return IsControlChar(c); });
         AppendSelector(selectors, piece, arena);
         token.remove_prefix(last ? token.size() : comma + 1);
     }
@@ -254,29 +254,37 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     return 0;
 }
 
+// A control character is never a ",", so dropping them all before the cut drops them from every piece.
 SelectorList ParseSelectorGroup(std::string_view token) {
+    std::string text(token);
+    std::erase_if(text, [](char c) { return IsControlChar(c); });
     SelectorList selectors;
-    AppendSelectorGroup(token, selectors, nullptr);
+    AppendSelectorGroup(text, selectors, nullptr);
     return selectors;
 }
 
-// Runs of white space are cut to their first character, then the white space beside each combinator is
-// removed, in one pass that writes over the piece behind the character it reads (through a plain pointer,
-// as in TakeNameCharacters).
+// The piece is trimmed, runs of white space are cut to their first character, then the white space beside
+// each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
+// the character it reads (through a plain pointer: a write through the string itself could alias its own
+// size and data, which would then be read again for every character).
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
     }
-    TrimLeft(piece);
-    TrimRight(piece);
     char* const text = piece.data();
-    const std::size_t length = piece.size();
-    // Up to the first white space or combinator every character stays where it is.
-    std::size_t kept =
-        static_cast<std::size_t>(std::find_if(text, text + length, IsSpaceOrCombinator) - text);
+    const std::size_t end = WithoutTrailingSpace(piece).size();
+    std::size_t begin = 0;
+    while (begin < end && IsCssSpace(text[begin])) {
+        ++begin;
+    }
+    // Up to the first white space or combinator every character only moves to the front.
+    const auto plain = static_cast<std::size_t>(std::find_if(text + begin, text + end, IsSpaceOrCombinator) -
+                                                (text + begin));
+    std::memmove(text, text + begin, plain);
+    std::size_t kept = plain;
     bool afterSpace = false;
     bool afterCombinator = false;
-    for (std::size_t i = kept; i < length; ++i) {
+    for (std::size_t i = begin + plain; i < end; ++i) {
         const char c = text[i];
         if (!IsSpaceOrCombinator(c)) {
             afterSpace = false;

@@ -239,17 +239,20 @@ TEST(WithoutTrailingSpaceTest, CutsWhatTrimRightRemoves) {
     }
 }
 
-// Short texts are folded in place and longer ones in a buffer of their own; both alike.
+// Short texts are folded in place and longer ones in a buffer of their own, and a text without capitals
+// serves as it is; all alike.
 TEST(LowerCaseCopyTest, FoldsLikeToLowerInPlaceAtEveryLength) {
-    for (const std::size_t length : {0u, 1u, 63u, 64u, 65u, 1000u}) {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            text += "AbZ\xC4@["[i % 6];
+    for (const std::string_view pattern : {"AbZ\xC4@[", "ab-\xC4@[", "azAZ"}) {
+        for (const std::size_t length : {0u, 1u, 63u, 64u, 65u, 1000u}) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += pattern[i % pattern.size()];
+            }
+            std::string expected = text;
+            ToLowerInPlace(expected);
+            const LowerCaseCopy copy(text);
+            EXPECT_EQ(copy.View(), expected) << pattern << ' ' << length;
         }
-        std::string expected = text;
-        ToLowerInPlace(expected);
-        const LowerCaseCopy copy(text);
-        EXPECT_EQ(copy.View(), expected) << length;
     }
 }
 
