@@ -42,7 +42,7 @@ class ArenaBlocks {
     static constexpr std::size_t Alignment = alignof(std::max_align_t);
     // Room for the objects of a small sheet. A larger block would cost more to give back: the C library
     // tidies its whole free store whenever a block of 64 KiB or more is freed.
-    static constexpr std::size_t BlockSize = 32 * 1024;
+    static constexpr std::size_t BlockSize = std::size_t{32} * 1024;
 
     ~ArenaBlocks() = default;
 
@@ -71,10 +71,11 @@ class ArenaAllocator {
     template <typename U>
     explicit(false) ArenaAllocator(const ArenaAllocator<U>& other) noexcept : blocks_(other.blocks_) {}
 
-    T* allocate(std::size_t count) {
+    T* allocate(std::size_t count) {  // NOLINT(readability-identifier-naming): the standard library's name
         static_assert(alignof(T) <= alignof(std::max_align_t));
         return static_cast<T*>(blocks_->Allocate(count * sizeof(T)));
     }
+    // NOLINTNEXTLINE(readability-identifier-naming): the standard library's name
     void deallocate(T* /*unused*/, std::size_t /*unused*/) noexcept { blocks_->Release(); }
 
     template <typename U>

@@ -12,10 +12,10 @@ namespace cssfilter {
 // The border-width keywords, thinnest first; the keyword at index i is 2 * i + 2 pixels wide.
 inline constexpr std::array<std::string_view, 3> BorderWidthKeywords = {"thin", "medium", "thick"};
 
-// True when `value` is acceptable for the property `id`. Keywords match in any case; nothing is trimmed, so
+// True when `text` is acceptable for the property `id`. Keywords match in any case; nothing is trimmed, so
 // a trailing blank makes a keyword fail. The shorthand "background", every other shorthand that reaches
 // this check and every unknown id give false.
-bool ValidatePropertyValue(PropertyId id, std::string_view value);
+bool ValidatePropertyValue(PropertyId id, std::string_view text);
 
 // "#rgb", "#rrggbb", a colour keyword in any case, or a text beginning with the lower-case "rgb" or "rgba"
 // whose rest holds only digits, ',', ' ', '%', ')' and '.' (the components are not examined). Trailing
