@@ -1,6 +1,10 @@
 #include "stylesheet/box_shorthands.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,106 +15,155 @@
 namespace cssfilter {
 namespace {
 
+using P = PropertyId;
+
+constexpr BoxLonghands MarginLonghands{P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft};
+constexpr BoxLonghands PaddingLonghands{P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft};
+constexpr BoxLonghands BorderWidthLonghands{P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth,
+                                            P::BorderLeftWidth};
+constexpr BoxLonghands BorderStyleLonghands{P::BorderTopStyle, P::BorderRightStyle, P::BorderBottomStyle,
+                                            P::BorderLeftStyle};
+constexpr BoxLonghands BorderColorLonghands{P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor,
+                                            P::BorderLeftColor};
+
+// The values of one box shorthand, kept up to one more than ExpandBox takes: that one is enough to tell
+// "more than four" apart.
+class BoxValues {
+  public:
+    void Add(std::string_view value) {
+        if (count_ < values_.size()) {
+            values_[count_++] = value;
+        }
+    }
+    std::span<const std::string_view> Values() const { return std::span(values_).first(count_); }
+
+  private:
+    std::array<std::string_view, 5> values_{};
+    std::size_t count_ = 0;
+};
+
+void ExpandWordsOverBox(DeclarationSink sink, std::string_view value, const BoxLonghands& sides) {
+    // The words may view the compacted copy that `words` holds, so it outlives their use.
+    const ValueWords words(value);
+    BoxValues values;
+    words.ForEach([&values](std::string_view word) { values.Add(word); });
+    ExpandBox(sink, values.Values(), sides);
+}
+
 // A width keyword becomes the pixel length that the import can convert.
-std::string WidthKeywordAsPx(int px) {
-    return std::to_string(px) + "px";
+std::string_view WidthKeywordAsPx(int px) {
+    constexpr std::array<std::string_view, 3> Lengths = {"2px", "4px", "6px"};
+    return Lengths[static_cast<std::size_t>(px / 2 - 1)];
 }
 
 }  // namespace
 
-void ExpandBox(DeclarationList& list, const std::vector<std::string>& values, const std::string& top,
-               const std::string& right, const std::string& bottom, const std::string& left) {
+void ExpandBox(DeclarationSink sink, std::span<const std::string_view> values, const BoxLonghands& sides) {
     switch (values.size()) {
         case 1:
-            AppendLonghand(list, top, values[0]);
-            AppendLonghand(list, bottom, values[0]);
-            AppendLonghand(list, right, values[0]);
-            AppendLonghand(list, left, values[0]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.bottom, values[0]);
+            AppendLonghand(sink, sides.right, values[0]);
+            AppendLonghand(sink, sides.left, values[0]);
             break;
         case 2:
-            AppendLonghand(list, top, values[0]);
-            AppendLonghand(list, bottom, values[0]);
-            AppendLonghand(list, right, values[1]);
-            AppendLonghand(list, left, values[1]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.bottom, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.left, values[1]);
             break;
         case 3:
-            AppendLonghand(list, top, values[0]);
-            AppendLonghand(list, right, values[1]);
-            AppendLonghand(list, left, values[1]);
-            AppendLonghand(list, bottom, values[2]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.left, values[1]);
+            AppendLonghand(sink, sides.bottom, values[2]);
             break;
         case 4:
-            AppendLonghand(list, top, values[0]);
-            AppendLonghand(list, right, values[1]);
-            AppendLonghand(list, bottom, values[2]);
-            AppendLonghand(list, left, values[3]);
+            AppendLonghand(sink, sides.top, values[0]);
+            AppendLonghand(sink, sides.right, values[1]);
+            AppendLonghand(sink, sides.bottom, values[2]);
+            AppendLonghand(sink, sides.left, values[3]);
             break;
         default:
             break;
     }
 }
 
-void ExpandMargin(DeclarationList& list, std::string value) {
-    ExpandBox(list, SplitWords(std::move(value)), "margin-top", "margin-right", "margin-bottom",
-              "margin-left");
+void ExpandBox(DeclarationSink sink, const std::vector<std::string>& values, const std::string& top,
+               const std::string& right, const std::string& bottom, const std::string& left) {
+    BoxValues views;
+    for (const std::string& value : values) {
+        views.Add(value);
+    }
+    ExpandBox(
+        sink, views.Values(),
+        BoxLonghands{GetPropertyId(top), GetPropertyId(right), GetPropertyId(bottom), GetPropertyId(left)});
 }
 
-void ExpandPadding(DeclarationList& list, std::string value) {
-    ExpandBox(list, SplitWords(std::move(value)), "padding-top", "padding-right", "padding-bottom",
-              "padding-left");
+void ExpandMargin(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, MarginLonghands);
 }
 
-void ExpandBorderWidth(DeclarationList& list, std::string value) {
-    ExpandBox(list, SplitWords(std::move(value)), "border-top-width", "border-right-width",
-              "border-bottom-width", "border-left-width");
+void ExpandPadding(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, PaddingLonghands);
 }
 
-void ExpandBorderStyle(DeclarationList& list, std::string value) {
-    ExpandBox(list, SplitWords(std::move(value)), "border-top-style", "border-right-style",
-              "border-bottom-style", "border-left-style");
+void ExpandBorderWidth(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderWidthLonghands);
 }
 
-void ExpandBorderColor(DeclarationList& list, std::string value) {
-    ExpandBox(list, SplitWords(std::move(value)), "border-top-color", "border-right-color",
-              "border-bottom-color", "border-left-color");
+void ExpandBorderStyle(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderStyleLonghands);
 }
 
-void ExpandBorderSide(DeclarationList& list, const std::string& side, std::string value) {
-    const std::string prefix = "border-" + side;
-    for (const std::string& word : SplitWords(std::move(value))) {
-        if (IsLength(word)) {
-            AppendLonghand(list, prefix + "-width", word);
-        } else if (const int px = BorderWidthKeywordToPx(word); px != 0) {
-            AppendLonghand(list, prefix + "-width", WidthKeywordAsPx(px));
-        } else if (IsBorderStyle(word)) {
-            AppendLonghand(list, prefix + "-style", word);
-        } else if (IsColor(word)) {
-            AppendLonghand(list, prefix + "-color", word);
+void ExpandBorderColor(DeclarationSink sink, std::string_view value) {
+    ExpandWordsOverBox(sink, value, BorderColorLonghands);
+}
+
+void ExpandBorderSide(DeclarationSink sink, std::string_view side, std::string_view value) {
+    for (const auto& [name, longhands] :
+         {std::pair{"top", BorderTopLonghands}, std::pair{"right", BorderRightLonghands},
+          std::pair{"bottom", BorderBottomLonghands}, std::pair{"left", BorderLeftLonghands}}) {
+        if (side == name) {
+            ExpandBorderSide(sink, longhands, value);
+            return;
         }
     }
 }
 
-void ExpandBorder(DeclarationList& list, std::string value) {
-    std::vector<std::string> widths;
-    std::vector<std::string> styles;
-    std::vector<std::string> colors;
-    for (std::string& word : SplitWords(std::move(value))) {
+void ExpandBorderSide(DeclarationSink sink, const BorderSideLonghands& side, std::string_view value) {
+    ValueWords(value).ForEach([&sink, &side](std::string_view word) {
         if (IsLength(word)) {
-            widths.push_back(std::move(word));
+            AppendLonghand(sink, side.width, word);
         } else if (const int px = BorderWidthKeywordToPx(word); px != 0) {
-            widths.push_back(WidthKeywordAsPx(px));
+            AppendLonghand(sink, side.width, WidthKeywordAsPx(px));
         } else if (IsBorderStyle(word)) {
-            styles.push_back(std::move(word));
+            AppendLonghand(sink, side.style, word);
         } else if (IsColor(word)) {
-            colors.push_back(std::move(word));
+            AppendLonghand(sink, side.color, word);
         }
-    }
-    ExpandBox(list, widths, "border-top-width", "border-right-width", "border-bottom-width",
-              "border-left-width");
-    ExpandBox(list, styles, "border-top-style", "border-right-style", "border-bottom-style",
-              "border-left-style");
-    ExpandBox(list, colors, "border-top-color", "border-right-color", "border-bottom-color",
-              "border-left-color");
+    });
+}
+
+void ExpandBorder(DeclarationSink sink, std::string_view value) {
+    BoxValues widths;
+    BoxValues styles;
+    BoxValues colors;
+    const ValueWords words(value);
+    words.ForEach([&](std::string_view word) {
+        if (IsLength(word)) {
+            widths.Add(word);
+        } else if (const int px = BorderWidthKeywordToPx(word); px != 0) {
+            widths.Add(WidthKeywordAsPx(px));
+        } else if (IsBorderStyle(word)) {
+            styles.Add(word);
+        } else if (IsColor(word)) {
+            colors.Add(word);
+        }
+    });
+    ExpandBox(sink, widths.Values(), BorderWidthLonghands);
+    ExpandBox(sink, styles.Values(), BorderStyleLonghands);
+    ExpandBox(sink, colors.Values(), BorderColorLonghands);
 }
 
 }  // namespace cssfilter

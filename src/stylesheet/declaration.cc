@@ -1,13 +1,34 @@
 #include "stylesheet/declaration.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
+namespace {
+
+template <typename Allocator>
+std::shared_ptr<Declaration> MakeWith(const Allocator& allocator, PropertyId property,
+                                      std::string_view text) {
+    const std::string_view value = WithoutQuotes(text);
+    switch (property) {
+        case PropertyId::BackgroundColor:
+        case PropertyId::Color:
+            return std::allocate_shared<ColorDecl>(allocator, property, value);
+        case PropertyId::Display:
+            return std::allocate_shared<DisplayDecl>(allocator, property, value);
+        default:
+            return std::allocate_shared<Declaration>(allocator, property, value);
+    }
+}
+
+}  // namespace
 
 Declaration::Declaration(PropertyId property, const char* text) : property_(property), value_(text) {}
+
+Declaration::Declaration(PropertyId property, std::string_view text) : property_(property), value_(text) {}
 
 Declaration::Declaration(const Declaration& other) : property_(PropertyId::NotFound) {
     Assign(other.ToPair());
@@ -62,17 +83,21 @@ std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, const char* te
     if (text == nullptr) {
         return nullptr;
     }
-    std::string value(text);
-    StripQuotes(value);
-    switch (property) {
-        case PropertyId::BackgroundColor:
-        case PropertyId::Color:
-            return std::make_shared<ColorDecl>(property, value.c_str());
-        case PropertyId::Display:
-            return std::make_shared<DisplayDecl>(property, value.c_str());
-        default:
-            return std::make_shared<Declaration>(property, value.c_str());
-    }
+    return MakeDeclaration(property, std::string_view(text));
+}
+
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text) {
+    return MakeWith(std::allocator<Declaration>(), property, text);
+}
+
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text,
+                                             const ObjectArena& arena) {
+    return MakeWith(arena.Allocator<Declaration>(), property, text);
+}
+
+void DeclarationSink::Append(PropertyId property, std::string_view text) const {
+    list_->push_back(arena_ != nullptr ? MakeDeclaration(property, text, *arena_)
+                                       : MakeDeclaration(property, text));
 }
 
 }  // namespace cssfilter

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "stylesheet/object_arena.h"
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {
@@ -19,6 +21,7 @@ struct PropertyValue {
 class Declaration {
   public:
     Declaration(PropertyId property, const char* text);
+    Declaration(PropertyId property, std::string_view text);
     // A copy is always a plain Declaration, whatever the class of the original.
     Declaration(const Declaration& other);
     Declaration& operator=(const Declaration& other);
@@ -65,5 +68,26 @@ using DeclarationList = std::vector<std::shared_ptr<Declaration>>;
 // background-color and color, a DisplayDecl for display, a plain Declaration otherwise. Neither property
 // nor value is checked. An empty pointer when `text` is null.
 std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, const char* text);
+// The same for the text a view holds, copied once.
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text);
+// The same, made in `arena`.
+std::shared_ptr<Declaration> MakeDeclaration(PropertyId property, std::string_view text,
+                                             const ObjectArena& arena);
+
+// Where the declaration intake appends what it makes: a list, and the arena of the parse that fills it, if
+// any. A list alone converts to a sink, so the intake accepts a list wherever it takes a sink.
+class DeclarationSink {
+  public:
+    explicit(false) DeclarationSink(DeclarationList& list) noexcept : list_(&list) {}
+    DeclarationSink(DeclarationList& list, const ObjectArena& arena) noexcept
+        : list_(&list), arena_(&arena) {}
+
+    // Appends MakeDeclaration(property, text), made in the arena when there is one.
+    void Append(PropertyId property, std::string_view text) const;
+
+  private:
+    DeclarationList* list_;
+    const ObjectArena* arena_ = nullptr;
+};
 
 }  // namespace cssfilter

@@ -1,10 +1,9 @@
 #include "stylesheet/declaration_intake.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "stylesheet/box_shorthands.h"
 #include "stylesheet/longhand_intake.h"
@@ -29,150 +28,156 @@ bool IsQuoteChar(char c) {
 
 // The family that a word of a "font" value names: for a word that opens a quote, the text up to the
 // matching quote even across blanks (or the rest of the text when it is never closed); else the word.
-std::string CandidateFamily(const std::string& text, std::size_t wordStart, const std::string& word) {
+std::string_view CandidateFamily(std::string_view text, std::size_t wordStart, std::string_view word) {
     if (word.empty() || !IsQuoteChar(word.front())) {
         return word;
     }
     const std::size_t inside = wordStart + 1;
-    const std::size_t close = text.find(word.front(), inside);
-    return close == std::string::npos ? text.substr(inside) : text.substr(inside, close - inside);
+    return text.substr(inside, text.find(word.front(), inside) - inside);
 }
 
-void AppendFontSize(DeclarationList& list, const std::string& word) {
+void AppendFontSize(DeclarationSink sink, std::string_view word) {
     const std::size_t slash = word.find('/');
-    if (slash == std::string::npos) {
-        AppendLonghand(list, "font-size", word);
+    if (slash == std::string_view::npos) {
+        AppendLonghand(sink, PropertyId::FontSize, word);
         return;
     }
-    AppendLonghand(list, "font-size", word.substr(0, slash));
-    AppendLonghand(list, "line-height", word.substr(slash + 1));
+    AppendLonghand(sink, PropertyId::FontSize, word.substr(0, slash));
+    AppendLonghand(sink, PropertyId::LineHeight, word.substr(slash + 1));
+}
+
+// One word of a "font" value, lower-cased; `family` is what the word names as a family.
+void AppendFontWord(DeclarationSink sink, std::string_view word, std::string_view family, bool& familyTaken) {
+    const LowerCaseCopy lowered(word);
+    const std::string_view lower = lowered.View();
+    const KeywordId keyword = GetKeywordId(lower);
+    if (keyword == K::Italic || keyword == K::Oblique || keyword == K::Normal) {
+        AppendLonghand(sink, PropertyId::FontStyle, lower);
+    } else if (keyword == K::SmallCaps || keyword == K::PetiteCaps) {
+        AppendLonghand(sink, PropertyId::FontVariant, lower);
+    } else if (InRange(keyword, K::Bold, K::Weight900)) {
+        AppendLonghand(sink, PropertyId::FontWeight, lower);
+    } else if (IsAllDigits(lower) || IsLength(lower)) {
+        AppendFontSize(sink, lower);
+    } else if (!familyTaken) {
+        ExpandFontFamily(sink, family);
+        familyTaken = true;
+    }
 }
 
 }  // namespace
 
-void AppendDeclaration(DeclarationList& list, const std::string& name, std::string value) {
-    const PropertyId id = GetPropertyId(name.c_str());
+void AppendDeclaration(DeclarationSink sink, std::string_view name, std::string_view value) {
+    const PropertyId id = GetPropertyId(name);
     switch (id) {
         case PropertyId::NotFound:
             return;
         case PropertyId::Background:
-            return ExpandBackground(list, std::move(value));
+            return ExpandBackground(sink, value);
         case PropertyId::Border:
-            return ExpandBorder(list, std::move(value));
+            return ExpandBorder(sink, value);
         case PropertyId::BorderBottom:
-            return ExpandBorderSide(list, "bottom", std::move(value));
+            return ExpandBorderSide(sink, BorderBottomLonghands, value);
         case PropertyId::BorderColor:
-            return ExpandBorderColor(list, std::move(value));
+            return ExpandBorderColor(sink, value);
         case PropertyId::BorderLeft:
-            return ExpandBorderSide(list, "left", std::move(value));
+            return ExpandBorderSide(sink, BorderLeftLonghands, value);
         case PropertyId::BorderRight:
-            return ExpandBorderSide(list, "right", std::move(value));
+            return ExpandBorderSide(sink, BorderRightLonghands, value);
         case PropertyId::BorderStyle:
-            return ExpandBorderStyle(list, std::move(value));
+            return ExpandBorderStyle(sink, value);
         case PropertyId::BorderTop:
-            return ExpandBorderSide(list, "top", std::move(value));
+            return ExpandBorderSide(sink, BorderTopLonghands, value);
         case PropertyId::BorderWidth:
-            return ExpandBorderWidth(list, std::move(value));
+            return ExpandBorderWidth(sink, value);
         case PropertyId::Font:
-            return ExpandFont(list, std::move(value));
+            return ExpandFont(sink, value);
         case PropertyId::FontFamily:
-            return ExpandFontFamily(list, std::move(value));
+            return ExpandFontFamily(sink, value);
         case PropertyId::ListStyle:
-            return ExpandListStyle(list, std::move(value));
+            return ExpandListStyle(sink, value);
         case PropertyId::Margin:
-            return ExpandMargin(list, std::move(value));
+            return ExpandMargin(sink, value);
         case PropertyId::Padding:
-            return ExpandPadding(list, std::move(value));
+            return ExpandPadding(sink, value);
         case PropertyId::TextDecoration:
-            return ExpandTextDecoration(list, std::move(value));
+            return ExpandTextDecoration(sink, value);
         default:
-            return AppendLonghand(list, id, std::move(value));
+            return AppendLonghand(sink, id, value);
     }
 }
 
-void ExpandBackground(DeclarationList& list, std::string value) {
-    for (const std::string& word : SplitWords(std::move(value))) {
-        if (IsColor(word)) {
-            AppendLonghand(list, "background-color", word);
-            return;
+void ExpandBackground(DeclarationSink sink, std::string_view value) {
+    bool found = false;
+    ValueWords(value).ForEach([&sink, &found](std::string_view word) {
+        if (!found && IsColor(word)) {
+            AppendLonghand(sink, PropertyId::BackgroundColor, word);
+            found = true;
         }
-    }
+    });
 }
 
 // The opening quote is looked for after the leading blanks, so " 'A, B'" names the family "A, B" as
 // "'A, B'" does.
-void ExpandFontFamily(DeclarationList& list, std::string value) {
+void ExpandFontFamily(DeclarationSink sink, std::string_view value) {
     std::size_t at = value.find_first_not_of(' ');
-    if (at == std::string::npos) {
+    if (at == std::string_view::npos) {
         return;
     }
     char delimiter = ',';
     if (IsQuoteChar(value[at])) {
         delimiter = value[at];
         at = value.find_first_not_of(' ', at + 1);
-        if (at == std::string::npos) {
+        if (at == std::string_view::npos) {
             return;
         }
     }
-    std::string family = value.substr(at, value.find(delimiter, at) - at);
-    TrimRight(family);
+    const std::string_view family = WithoutTrailingSpace(value.substr(at, value.find(delimiter, at) - at));
     if (!family.empty()) {
-        AppendLonghand(list, "font-family", std::move(family));
+        AppendLonghand(sink, PropertyId::FontFamily, family);
     }
 }
 
-void ExpandFont(DeclarationList& list, std::string value) {
-    value.push_back(' ');
+// Words end at a blank, and the white space after one is skipped; an empty value is one empty word.
+void ExpandFont(DeclarationSink sink, std::string_view value) {
+    const std::size_t length = value.size();
     bool familyTaken = false;
     std::size_t start = 0;
-    for (std::size_t blank = value.find(' '); blank != std::string::npos; blank = value.find(' ', start)) {
-        std::string word = value.substr(start, blank - start);
-        const std::string family = CandidateFamily(value, start, word);
+    do {
+        const std::size_t blank = std::min(value.find(' ', start), length);
+        const std::string_view word = value.substr(start, blank - start);
+        const std::string_view family = CandidateFamily(value, start, word);
         start = blank + 1;
-        while (start < value.size() && IsCssSpace(value[start])) {
+        while (start < length && IsCssSpace(value[start])) {
             ++start;
         }
-
-        ToLowerInPlace(word);
-        const KeywordId keyword = GetKeywordId(word.c_str());
-        if (keyword == K::Italic || keyword == K::Oblique || keyword == K::Normal) {
-            AppendLonghand(list, "font-style", word);
-        } else if (keyword == K::SmallCaps || keyword == K::PetiteCaps) {
-            AppendLonghand(list, "font-variant", word);
-        } else if (InRange(keyword, K::Bold, K::Weight900)) {
-            AppendLonghand(list, "font-weight", word);
-        } else if (IsAllDigits(word) || IsLength(word)) {
-            AppendFontSize(list, word);
-        } else if (!familyTaken) {
-            ExpandFontFamily(list, family);
-            familyTaken = true;
-        }
-    }
+        AppendFontWord(sink, word, family, familyTaken);
+    } while (start < length);
 }
 
-void ExpandListStyle(DeclarationList& list, std::string value) {
-    for (const std::string& word : SplitWords(std::move(value))) {
-        const KeywordId keyword = GetKeywordId(word.c_str());
+void ExpandListStyle(DeclarationSink sink, std::string_view value) {
+    ValueWords(value).ForEach([&sink](std::string_view word) {
+        const KeywordId keyword = GetKeywordId(word);
         if (keyword == K::Outside || keyword == K::Inside) {
-            AppendLonghand(list, "list-style-position", word);
+            AppendLonghand(sink, PropertyId::ListStylePosition, word);
         } else if (InRange(keyword, K::Disc, K::Georgian) && keyword != K::Hebrew) {
-            AppendLonghand(list, "list-style-type", word);
-        } else if (std::string_view(word).substr(0, 4) == "url(") {
-            AppendLonghand(list, "list-style-image", word);
+            AppendLonghand(sink, PropertyId::ListStyleType, word);
+        } else if (word.substr(0, 4) == "url(") {
+            AppendLonghand(sink, PropertyId::ListStyleImage, word);
         }
-    }
+    });
 }
 
-void ExpandTextDecoration(DeclarationList& list, std::string value) {
+void ExpandTextDecoration(DeclarationSink sink, std::string_view value) {
     std::string kept;
-    for (const std::string& word : SplitWords(std::move(value))) {
+    ValueWords(value).ForEach([&kept](std::string_view word) {
         if (word == "line-through" || word == "underline" || word == "double" || word == "none") {
             kept += word;
             kept += ' ';
         }
-    }
+    });
     if (!kept.empty()) {
-        AppendLonghand(list, "text-decoration", std::move(kept));
+        AppendLonghand(sink, PropertyId::TextDecoration, kept);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "stylesheet/longhand_intake.h"
 
-#include <string>
-#include <utility>
+#include <string_view>
 
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
@@ -9,17 +8,17 @@
 
 namespace cssfilter {
 
-void AppendLonghand(DeclarationList& list, const std::string& name, std::string value) {
-    AppendLonghand(list, GetPropertyId(name.c_str()), std::move(value));
+void AppendLonghand(DeclarationSink sink, std::string_view name, std::string_view value) {
+    AppendLonghand(sink, GetPropertyId(name), value);
 }
 
 // The value is tested with its quotes; MakeDeclaration removes one pair only from the text it stores.
-void AppendLonghand(DeclarationList& list, PropertyId id, std::string value) {
-    TrimRight(value);
-    if (!ValidatePropertyValue(id, value)) {
+void AppendLonghand(DeclarationSink sink, PropertyId id, std::string_view value) {
+    const std::string_view trimmed = WithoutTrailingSpace(value);
+    if (!ValidatePropertyValue(id, trimmed)) {
         return;
     }
-    list.push_back(MakeDeclaration(id, value.c_str()));
+    sink.Append(id, trimmed);
 }
 
 }  // namespace cssfilter

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,28 +62,39 @@ bool IsSpaceOrCombinator(char c) {
     return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
 }
 
-// Replaces `name` with the name characters of `text`; its buffer is kept for the next pair.
-// The kept characters are written through a plain pointer: a write through the string itself could alias
-// its own size and data, which would then be read again for every character.
-void TakeNameCharacters(std::string_view text, std::string& name) {
-    name.resize(text.size());
-    char* const out = name.data();
+// Room for the kept characters of a name or a value, reused for every pair of a parse. It only grows, and
+// what it held is never kept, so growing copies and fills nothing.
+class CharacterRoom {
+  public:
+    char* AtLeast(std::size_t size) {
+        if (size > capacity_) {
+            capacity_ = std::max(size, 2 * capacity_);
+            data_ = std::make_unique_for_overwrite<char[]>(capacity_);
+        }
+        return data_.get();
+    }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+// The name characters of `text`, written into `room`.
+std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) {
+    char* const out = room.AtLeast(text.size());
     std::size_t kept = 0;
     for (const char c : text) {
         if ((ClassOf(c) & NameByte) != 0) {
             out[kept++] = c;
         }
     }
-    name.resize(kept);
+    return {out, kept};
 }
 
-// Appends the value characters of `text` to `value`. A further ":" is dropped like any other character a
-// value does not keep; each white-space character gives its own blank once the value holds a character, so
-// runs are not merged.
-void AppendValueCharacters(std::string_view text, std::string& value) {
-    std::size_t kept = value.size();
-    value.resize(kept + text.size());
-    char* const out = value.data();
+// Writes the value characters of `text` at `out` + `kept` and gives the new count. A further ":" is dropped
+// like any other character a value does not keep; each white-space character gives its own blank once the
+// value holds a character, so runs are not merged.
+std::size_t AppendValueCharacters(std::string_view text, char* out, std::size_t kept) {
     for (const char c : text) {
         const unsigned char byteClass = ClassOf(c);
         if ((byteClass & ValueByte) != 0) {
@@ -89,7 +103,7 @@ void AppendValueCharacters(std::string_view text, std::string& value) {
             out[kept++] = ' ';
         }
     }
-    value.resize(kept);
+    return kept;
 }
 
 std::size_t SkipSpaceBackward(std::string_view text, std::size_t end) {
@@ -121,21 +135,24 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// Replaces `value` with the value characters of the raw text; its buffer is kept for the next pair.
-void TakeValueCharacters(std::string_view raw, std::string& value) {
+// The value characters of the raw text, written into `room`.
+std::string_view TakeValueCharacters(std::string_view raw, CharacterRoom& room) {
     const ValueParts parts = WithoutImportant(raw);
-    value.clear();
-    AppendValueCharacters(parts.before, value);
-    AppendValueCharacters(parts.after, value);
+    char* const out = room.AtLeast(parts.before.size() + parts.after.size());
+    const std::size_t kept =
+        AppendValueCharacters(parts.after, out, AppendValueCharacters(parts.before, out, 0));
+    return {out, kept};
 }
 
-// The pairs of a block, each handed to `take` as the very buffers that every pair reuses. The value's may be
-// taken over: the text it would be copied into needs an allocation of its own anyway once it is too long to
-// be held in place, and only then does the next value need a new one.
+// Where the name and value of the pair being read are kept. One pair of rooms serves every pair of a parse.
+struct PairBuffers {
+    CharacterRoom name;
+    CharacterRoom value;
+};
+
+// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses.
 template <typename Take>
-void ForEachPairInPlace(std::string_view token, Take&& take) {
-    std::string name;
-    std::string value;
+void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
     while (!token.empty()) {
         const std::size_t end = std::min(token.find(';'), token.size());
         const std::string_view declaration = token.substr(0, end);
@@ -144,21 +161,51 @@ void ForEachPairInPlace(std::string_view token, Take&& take) {
         if (colon == std::string_view::npos) {
             continue;
         }
-        TakeNameCharacters(declaration.substr(0, colon), name);
-        TakeValueCharacters(declaration.substr(colon + 1), value);
+        const std::string_view name = TakeNameCharacters(declaration.substr(0, colon), buffers.name);
+        const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
         if (!name.empty() && !value.empty()) {
             take(name, value);
         }
     }
 }
 
-void AppendSelector(SelectorList& selectors, std::string& piece) {
+// The piece's text becomes the selector's own; the selector is made in the arena when there is one.
+void AppendSelector(SelectorList& selectors, std::string& piece, const ObjectArena* arena) {
     if (piece.empty()) {
         return;
     }
     NormalizeSelector(piece);
-    selectors.push_back(CreateSimpleSelector(std::move(piece)));
+    selectors.push_back(arena != nullptr ? CreateSimpleSelector(std::move(piece), *arena)
+                                         : CreateSimpleSelector(std::move(piece)));
     piece.clear();
+}
+
+// A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
+// The token holds no control character, as the scanner's never does.
+void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const ObjectArena* arena) {
+    std::string piece;
+    for (bool last = false; !last;) {
+        const std::size_t comma = token.find(',');
+        last = comma == std::string_view::npos;
+        piece.assign(token.substr(0, comma));
+        AppendSelector(selectors, piece, arena);
+        token.remove_prefix(last ? token.size() : comma + 1);
+    }
+}
+
+void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
+    ForEachPairInPlace(token, buffers, [declarations](std::string_view name, std::string_view value) {
+        AppendDeclaration(declarations, name, value);
+    });
+}
+
+// The entries of a list that is filled again for every rule, moved into a list of their own that holds
+// them in one allocation of exactly their size; the scratch list keeps its room for the next rule.
+template <typename List>
+List TakeEntries(List& scratch) {
+    List taken(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+    scratch.clear();
+    return taken;
 }
 
 }  // namespace
@@ -176,22 +223,27 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     if (scanner.IsHtmlDocument()) {
         return -1;
     }
+    // Every object of the parse is made in one arena, which its objects keep for as long as any of them
+    // lives.
+    const ObjectArena arena;
     SelectorList selectors;
     DeclarationList declarations;
+    PairBuffers buffers;
     do {
         const ScanState started = scanner.ScannerState();
         scanner.ScanStatement();
         const ScanState reached = scanner.ScannerState();
         if (reached == ScanState::SelectorReady) {
-            selectors = ParseSelectorGroup(scanner.ScannerToken());
+            selectors.clear();
+            AppendSelectorGroup(scanner.ScannerToken(), selectors, &arena);
         } else if (reached == ScanState::BlockReady) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
-                declarations = ParseDeclarationBlock(scanner.ScannerToken());
+                AppendDeclarationBlock(scanner.ScannerToken(), buffers, DeclarationSink(declarations, arena));
                 // Every block of a rule follows a selector text of its own, so the lists are handed on and
                 // start again empty.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(std::move(selectors), std::move(declarations)));
+                    sheet.AddRuleset(MakeRuleset(TakeEntries(selectors), TakeEntries(declarations), arena));
                 }
                 selectors.clear();
                 declarations.clear();
@@ -202,39 +254,37 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     return 0;
 }
 
-// A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
-// A control character is never a ",", so it can be dropped after the cut.
+// A control character is never a ",", so dropping them all before the cut drops them from every piece.
 SelectorList ParseSelectorGroup(std::string_view token) {
+    std::string text(token);
+    std::erase_if(text, [](char c) { return IsControlChar(c); });
     SelectorList selectors;
-    std::string piece;
-    for (bool last = false; !last;) {
-        const std::size_t comma = token.find(',');
-        last = comma == std::string_view::npos;
-        piece.assign(token.substr(0, comma));
-        std::erase_if(piece, [](char c) { return IsControlChar(c); });
-        AppendSelector(selectors, piece);
-        token.remove_prefix(last ? token.size() : comma + 1);
-    }
+    AppendSelectorGroup(text, selectors, nullptr);
     return selectors;
 }
 
-// Runs of white space are cut to their first character, then the white space beside each combinator is
-// removed, in one pass that writes over the piece behind the character it reads (through a plain pointer,
-// as in TakeNameCharacters).
+// The piece is trimmed, runs of white space are cut to their first character, then the white space beside
+// each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
+// the character it reads (through a plain pointer: a write through the string itself could alias its own
+// size and data, which would then be read again for every character).
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
     }
-    TrimLeft(piece);
-    TrimRight(piece);
     char* const text = piece.data();
-    const std::size_t length = piece.size();
-    // Up to the first white space or combinator every character stays where it is.
-    std::size_t kept =
-        static_cast<std::size_t>(std::find_if(text, text + length, IsSpaceOrCombinator) - text);
+    const std::size_t end = WithoutTrailingSpace(piece).size();
+    std::size_t begin = 0;
+    while (begin < end && IsCssSpace(text[begin])) {
+        ++begin;
+    }
+    // Up to the first white space or combinator every character only moves to the front.
+    const auto plain = static_cast<std::size_t>(std::find_if(text + begin, text + end, IsSpaceOrCombinator) -
+                                                (text + begin));
+    std::memmove(text, text + begin, plain);
+    std::size_t kept = plain;
     bool afterSpace = false;
     bool afterCombinator = false;
-    for (std::size_t i = kept; i < length; ++i) {
+    for (std::size_t i = begin + plain; i < end; ++i) {
         const char c = text[i];
         if (!IsSpaceOrCombinator(c)) {
             afterSpace = false;
@@ -263,15 +313,16 @@ void NormalizeSelector(std::string& piece) {
 
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
-    ForEachPairInPlace(
-        token, [&take](const std::string& name, std::string& value) { take(name, std::move(value)); });
+    PairBuffers buffers;
+    ForEachPairInPlace(token, buffers, [&take](std::string_view name, std::string_view value) {
+        take(std::string(name), std::string(value));
+    });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
     DeclarationList declarations;
-    ForEachPairInPlace(token, [&declarations](const std::string& name, std::string& value) {
-        AppendDeclaration(declarations, name, std::move(value));
-    });
+    PairBuffers buffers;
+    AppendDeclarationBlock(token, buffers, declarations);
     return declarations;
 }
 

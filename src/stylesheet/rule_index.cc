@@ -20,7 +20,7 @@ bool MatchesByText(const Selector& selector) {
 }
 
 // Positions arrive in ascending order, so a rule that lists a selector text twice is recorded once.
-void AppendOnce(std::vector<std::size_t>& positions, std::size_t position) {
+void AppendPositionOnce(std::vector<std::size_t>& positions, std::size_t position) {
     if (positions.empty() || positions.back() != position) {
         positions.push_back(position);
     }
@@ -28,19 +28,34 @@ void AppendOnce(std::vector<std::size_t>& positions, std::size_t position) {
 
 }  // namespace
 
+void RuleIndex::TextEntry::AppendOnce(std::size_t position) {
+    if (more.empty()) {
+        if (position != first) {
+            more = {first, position};
+        }
+        return;
+    }
+    AppendPositionOnce(more, position);
+}
+
+std::span<const std::size_t> RuleIndex::TextEntry::Positions() const {
+    return more.empty() ? std::span<const std::size_t>(&first, 1) : std::span<const std::size_t>(more);
+}
+
 void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
     for (const std::shared_ptr<Selector>& selector : rule.selectors) {
         if (!selector) {
             continue;
         }
-        if (MatchesByText(*selector)) {
-            auto entry = byText_.find(selector->Text());
-            if (entry == byText_.end()) {
-                entry = byText_.emplace(selector->Text(), std::vector<std::size_t>{}).first;
-            }
-            AppendOnce(entry->second, position);
+        if (!MatchesByText(*selector)) {
+            AppendPositionOnce(notTextual_, position);
+            continue;
+        }
+        const std::string_view text = selector->Text();
+        if (const auto entry = byText_.find(text); entry != byText_.end()) {
+            entry->second.AppendOnce(position);
         } else {
-            AppendOnce(notTextual_, position);
+            byText_.emplace(text, TextEntry{selector, position, {}});
         }
     }
 }
@@ -50,7 +65,7 @@ std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
     if (entry == byText_.end()) {
         return {};
     }
-    return entry->second;
+    return entry->second.Positions();
 }
 
 }  // namespace cssfilter

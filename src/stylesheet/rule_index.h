@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <memory>
+#include <memory_resource>
 #include <span>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +30,22 @@ class RuleIndex {
     std::span<const std::size_t> NotTextual() const { return notTextual_; }
 
   private:
-    std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> byText_;
+    // The rules listing one selector text. The first position is held in place, since most texts are listed
+    // by one rule only; `more` holds them all once there is a second.
+    struct TextEntry {
+        // The first selector seen with the text: the key views its text, which lives as long as it does.
+        std::shared_ptr<const Selector> keeper;
+        std::size_t first = 0;
+        std::vector<std::size_t> more;
+
+        void AppendOnce(std::size_t position);
+        std::span<const std::size_t> Positions() const;
+    };
+
+    // The entries live as long as the index and none is ever removed, so they are carved out of blocks that
+    // go all at once with it.
+    std::pmr::monotonic_buffer_resource entryStorage_;
+    std::pmr::unordered_map<std::string_view, TextEntry, TextHash> byText_{&entryStorage_};
     std::vector<std::size_t> notTextual_;
 };
 

@@ -1,6 +1,7 @@
 #include "stylesheet/ruleset.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace cssfilter {
@@ -49,6 +50,12 @@ std::shared_ptr<Ruleset> MakeRuleset(const SelectorList& selectors, const Declar
 
 std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations) {
     return std::make_shared<Ruleset>(std::move(selectors), std::move(declarations));
+}
+
+std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations,
+                                     const ObjectArena& arena) {
+    return std::allocate_shared<Ruleset>(arena.Allocator<Ruleset>(), std::move(selectors),
+                                         std::move(declarations));
 }
 
 }  // namespace cssfilter

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "stylesheet/declaration.h"
+#include "stylesheet/object_arena.h"
 #include "stylesheet/selector.h"
 #include "vocabulary/property_table.h"
 
@@ -33,5 +34,8 @@ class Ruleset {
 
 std::shared_ptr<Ruleset> MakeRuleset(const SelectorList& selectors, const DeclarationList& declarations);
 std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations);
+// The same, made in `arena`.
+std::shared_ptr<Ruleset> MakeRuleset(SelectorList&& selectors, DeclarationList&& declarations,
+                                     const ObjectArena& arena);
 
 }  // namespace cssfilter

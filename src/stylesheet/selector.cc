@@ -1,5 +1,7 @@
 #include "stylesheet/selector.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace cssfilter {
@@ -24,6 +26,20 @@ SelectorList ChainOf(const SelectorList& ancestors, std::shared_ptr<Selector> su
         chain.push_back(std::move(subject));
     }
     return chain;
+}
+
+template <typename Allocator>
+std::shared_ptr<SimpleSelector> CreateWith(const Allocator& allocator, std::string token) {
+    if (token == "*") {
+        return std::allocate_shared<WildcardSelector>(allocator);
+    }
+    if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
+        return std::allocate_shared<DotSelector>(allocator, std::move(token), dot);
+    }
+    if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
+        return std::allocate_shared<HashSelector>(allocator, std::move(token), hash);
+    }
+    return std::allocate_shared<SimpleSelector>(allocator, std::move(token));
 }
 
 }  // namespace
@@ -61,6 +77,10 @@ SelectorKind WildcardSelector::Kind() const {
 DotSelector::DotSelector(std::string element, std::string_view className)
     : SimpleSelector(element), text(Joined(std::move(element), '.', className)) {}
 
+// The element part is read before the token is moved into the text.
+DotSelector::DotSelector(std::string token, std::size_t dot)
+    : SimpleSelector(token.substr(0, dot)), text(std::move(token)) {}
+
 DotSelector::~DotSelector() = default;
 
 const std::string& DotSelector::Text() const {
@@ -73,6 +93,9 @@ SelectorKind DotSelector::Kind() const {
 
 HashSelector::HashSelector(std::string element, std::string_view id)
     : SimpleSelector(element), text(Joined(std::move(element), '#', id)) {}
+
+HashSelector::HashSelector(std::string token, std::size_t hash)
+    : SimpleSelector(token.substr(0, hash)), text(std::move(token)) {}
 
 HashSelector::~HashSelector() = default;
 
@@ -109,17 +132,11 @@ SelectorKind ContextualSelector::Kind() const {
 }
 
 std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token) {
-    if (token == "*") {
-        return std::make_shared<WildcardSelector>();
-    }
-    if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
-        return std::make_shared<DotSelector>(token.substr(0, dot), std::string_view(token).substr(dot + 1));
-    }
-    if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
-        return std::make_shared<HashSelector>(token.substr(0, hash),
-                                              std::string_view(token).substr(hash + 1));
-    }
-    return std::make_shared<SimpleSelector>(std::move(token));
+    return CreateWith(std::allocator<SimpleSelector>(), std::move(token));
+}
+
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token, const ObjectArena& arena) {
+    return CreateWith(arena.Allocator<SimpleSelector>(), std::move(token));
 }
 
 std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,

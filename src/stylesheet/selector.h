@@ -2,11 +2,14 @@
 // byte; no element, class, id or descendant logic is applied and no case is folded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "stylesheet/object_arena.h"
 
 namespace cssfilter {
 
@@ -67,6 +70,8 @@ class WildcardSelector : public SimpleSelector {
 class DotSelector : public SimpleSelector {
   public:
     DotSelector(std::string element, std::string_view className);
+    // Takes `token` over as the text, whose "." stands at `dot`.
+    DotSelector(std::string token, std::size_t dot);
     ~DotSelector() override;
 
     const std::string& Text() const override;
@@ -79,6 +84,8 @@ class DotSelector : public SimpleSelector {
 class HashSelector : public SimpleSelector {
   public:
     HashSelector(std::string element, std::string_view id);
+    // Takes `token` over as the text, whose "#" stands at `hash`.
+    HashSelector(std::string token, std::size_t hash);
     ~HashSelector() override;
 
     const std::string& Text() const override;
@@ -107,6 +114,8 @@ class ContextualSelector : public Selector {
 // DotSelector split at its first ".", else one holding "#" a HashSelector split at its first "#", anything
 // else a SimpleSelector. No character is tested, changed or trimmed, so the text is always the token.
 std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token);
+// The same, made in `arena`.
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token, const ObjectArena& arena);
 
 // A ContextualSelector, or an empty pointer when `subject` is empty.
 std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,

@@ -57,4 +57,9 @@ KeywordId GetKeywordId(const char* text) {
     return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
 }
 
+KeywordId GetKeywordId(std::string_view text) {
+    const KeywordEntry* entry = FindKeywordEntry(text.data(), CappedLength(text, LongestKeyword));
+    return entry == nullptr ? KeywordId::NotFound : static_cast<KeywordId>(entry->Id);
+}
+
 }  // namespace cssfilter

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace cssfilter {
 
@@ -208,5 +209,7 @@ const KeywordEntry* FindKeywordEntry(const char* text, std::uint32_t length);
 // The id of a zero-terminated keyword, matched exactly and case-sensitively; NotFound for any other text,
 // a null one included.
 KeywordId GetKeywordId(const char* text);
+// The same for the text a view holds, read up to its first zero byte as the form above reads it.
+KeywordId GetKeywordId(std::string_view text);
 
 }  // namespace cssfilter

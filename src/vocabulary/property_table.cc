@@ -1,5 +1,6 @@
 #include "vocabulary/property_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -106,14 +107,19 @@ PropertyId GetPropertyId(const char* name) {
     if (name == nullptr) {
         return PropertyId::NotFound;
     }
-    const std::uint32_t length = CappedLength(name, LongestName);
+    return GetPropertyId(std::string_view(name, CappedLength(name, LongestName)));
+}
+
+// The name is measured and folded in one pass, into a fixed buffer that holds one byte more than any name.
+PropertyId GetPropertyId(std::string_view name) {
+    std::array<char, LongestName + 1> folded;
+    const std::size_t end = std::min(name.size(), folded.size());
+    std::uint32_t length = 0;
+    for (; length < end && name[length] != '\0'; ++length) {
+        folded[length] = ToLowerAscii(name[length]);
+    }
     if (length > LongestName) {
         return PropertyId::NotFound;
-    }
-    // A fixed buffer serves as the lower-cased copy: no name is longer than it.
-    std::array<char, LongestName> folded{};
-    for (std::uint32_t i = 0; i < length; ++i) {
-        folded[i] = ToLowerAscii(name[i]);
     }
     const PropertyEntry* entry = FindPropertyEntry(folded.data(), length);
     return entry == nullptr ? PropertyId::NotFound : static_cast<PropertyId>(entry->Id);

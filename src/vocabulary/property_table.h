@@ -144,6 +144,8 @@ const PropertyEntry* FindPropertyEntry(const char* text, std::uint32_t length);
 // The id of a zero-terminated property name, ASCII capitals folded to lower case; NotFound for any other
 // text, a null one included.
 PropertyId GetPropertyId(const char* name);
+// The same for the name a view holds, read up to its first zero byte as the form above reads it.
+PropertyId GetPropertyId(std::string_view name);
 
 // The name of the property whose id is `id` read as a signed 16-bit value; null for every other id.
 const char* GetPropertyName(std::int16_t id);

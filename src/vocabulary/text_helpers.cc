@@ -65,8 +65,15 @@ void TrimLeft(std::string& text) {
 }
 
 void TrimRight(std::string& text) {
-    const auto lastKept = std::find_if_not(text.rbegin(), text.rend(), IsCssSpace);
-    text.erase(lastKept.base(), text.end());
+    text.resize(WithoutTrailingSpace(text).size());
+}
+
+std::string_view WithoutTrailingSpace(std::string_view text) {
+    std::size_t kept = text.size();
+    while (kept > 0 && IsCssSpace(text[kept - 1])) {
+        --kept;
+    }
+    return text.substr(0, kept);
 }
 
 // One pass that writes over the text as it reads (the write position never passes the read position). A
@@ -112,33 +119,50 @@ void CompactColorFunctions(std::string& text) {
 }
 
 std::vector<std::string> SplitWords(std::string value) {
-    StripQuotes(value);
-    CompactColorFunctions(value);
-    value.push_back(' ');
     std::vector<std::string> words;
-    std::size_t start = 0;
-    std::size_t blank = value.find(' ', start);
-    while (blank != std::string::npos) {
-        words.push_back(value.substr(start, blank - start));
-        start = blank + 1;
-        while (start < value.size() && IsCssSpace(value[start])) {
-            ++start;
-        }
-        if (start >= value.size()) {
-            break;
-        }
-        blank = value.find(' ', start);
-    }
+    ValueWords(value).ForEach([&words](std::string_view word) { words.emplace_back(word); });
     return words;
+}
+
+ValueWords::ValueWords(std::string_view value) : text_(WithoutQuotes(value)) {
+    if (text_.find("rgb") != std::string_view::npos) {
+        compacted_.assign(text_);
+        CompactColorFunctions(compacted_);
+        text_ = compacted_;
+    }
 }
 
 void ToLowerInPlace(std::string& text) {
     std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
 }
 
+// Most texts hold no capital at all, and then the text itself serves.
+LowerCaseCopy::LowerCaseCopy(std::string_view text) : view_(text) {
+    const auto firstCapital = std::find_if(text.begin(), text.end(), IsAsciiUpper);
+    if (firstCapital == text.end()) {
+        return;
+    }
+    char* out = inPlace_.data();
+    if (text.size() > inPlace_.size()) {
+        spilled_.resize(text.size());
+        out = spilled_.data();
+    }
+    std::transform(text.begin(), text.end(), out, ToLowerAscii);
+    view_ = std::string_view(out, text.size());
+}
+
 std::uint32_t CappedLength(const char* text, std::uint32_t longest) {
     std::uint32_t length = 0;
     while (length <= longest && text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+std::uint32_t CappedLength(std::string_view text, std::uint32_t longest) {
+    const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), std::size_t{longest} + 1));
+    std::uint32_t length = 0;
+    while (length < end && text[length] != '\0') {
         ++length;
     }
     return length;

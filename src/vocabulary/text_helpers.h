@@ -3,10 +3,15 @@
 // interpreted as anything but themselves, so UTF-8 passes through untouched.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vocabulary/char_class.h"
 
 namespace cssfilter {
 
@@ -29,6 +34,8 @@ struct Tokenizer {
 // Remove leading / trailing white space.
 void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
+// What TrimRight leaves of `text`, as a part of it.
+std::string_view WithoutTrailingSpace(std::string_view text);
 
 // Removes the blanks (0x20 only) inside "rgb(" and "rgba(" functions, up to each closing ")".
 void CompactColorFunctions(std::string& text);
@@ -37,11 +44,67 @@ void CompactColorFunctions(std::string& text);
 // colour functions are compacted. Always at least one word (possibly empty).
 std::vector<std::string> SplitWords(std::string value);
 
+// The words SplitWords gives, as views: of the value itself, or of a compacted copy held here when the value
+// holds a colour function, the one case where compacting can change it.
+class ValueWords {
+  public:
+    explicit ValueWords(std::string_view value);
+    ValueWords(const ValueWords&) = delete;
+    ValueWords& operator=(const ValueWords&) = delete;
+
+    // Calls `visit`(word) for each word in order; the views live as long as the value and this object.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const;
+
+  private:
+    std::string compacted_;
+    std::string_view text_;
+};
+
+// A word ends at a blank (0x20); the white space after it is skipped, and at the end of the text no empty
+// word follows it.
+template <typename Visit>
+void ValueWords::ForEach(Visit&& visit) const {
+    const std::size_t length = text_.size();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t blank = std::min(text_.find(' ', start), length);
+        visit(text_.substr(start, blank - start));
+        start = blank + 1;
+        while (start < length && IsCssSpace(text_[start])) {
+            ++start;
+        }
+        if (start >= length) {
+            return;
+        }
+    }
+}
+
 // The length of a zero-terminated text, or `longest + 1` for any longer one: a lookup among names of at most
 // `longest` bytes never needs to read the rest of such a text.
 std::uint32_t CappedLength(const char* text, std::uint32_t longest);
+// The same for the text a view holds up to its first zero byte: the bytes behind the view are never read.
+std::uint32_t CappedLength(std::string_view text, std::uint32_t longest);
 
 // Lower-cases the ASCII capitals A to Z; every other byte is unchanged.
 void ToLowerInPlace(std::string& text);
+
+// A text lower-cased as ToLowerInPlace does it: the text itself when it holds no capital, else a copy held in
+// place when it is short. Most values a check folds are one or the other, and then folding allocates nothing.
+class LowerCaseCopy {
+  public:
+    explicit LowerCaseCopy(std::string_view text);
+    LowerCaseCopy(const LowerCaseCopy&) = delete;
+    LowerCaseCopy& operator=(const LowerCaseCopy&) = delete;
+
+    // Valid while the copy and the text live.
+    std::string_view View() const { return view_; }
+
+  private:
+    static constexpr std::size_t InPlaceLength = 64;
+    std::array<char, InPlaceLength> inPlace_;
+    std::string spilled_;
+    std::string_view view_;
+};
 
 }  // namespace cssfilter

@@ -66,19 +66,21 @@ bool IsLengthUnit(std::string_view unit) {
     return false;
 }
 
-bool IsLengthOrKeyword(const std::string& value, KeywordId keyword,
-                       std::initializer_list<KeywordId> accepted) {
+bool IsLengthOrKeyword(std::string_view value, KeywordId keyword, std::initializer_list<KeywordId> accepted) {
     return OneOf(keyword, accepted) || IsLength(value);
 }
 
 }  // namespace
 
-bool ValidatePropertyValue(PropertyId id, std::string value) {
-    ToLowerInPlace(value);
-    const KeywordId k = GetKeywordId(value.c_str());
+// Every test below reads the lower-cased value.
+bool ValidatePropertyValue(PropertyId id, std::string_view text) {
+    const LowerCaseCopy lowered(text);
+    const std::string_view value = lowered.View();
+    // Looked up only for the properties that take a keyword.
+    const auto k = [value] { return GetKeywordId(value); };
     switch (id) {
         case PropertyId::BackgroundAttachment:
-            return OneOf(k, {K::Fixed, K::Scroll});
+            return OneOf(k(), {K::Fixed, K::Scroll});
         case PropertyId::BackgroundColor:
         case PropertyId::BorderBottomColor:
         case PropertyId::BorderLeftColor:
@@ -88,19 +90,19 @@ bool ValidatePropertyValue(PropertyId id, std::string value) {
         case PropertyId::TextDecorationColor:
             return IsColor(value);
         case PropertyId::OutlineColor:
-            return k == K::Invert || IsColor(value);
+            return k() == K::Invert || IsColor(value);
         case PropertyId::BorderBottomStyle:
         case PropertyId::BorderLeftStyle:
         case PropertyId::BorderRightStyle:
         case PropertyId::BorderTopStyle:
         case PropertyId::OutlineStyle:
-            return IsBorderStyleKeyword(k);
+            return IsBorderStyleKeyword(k());
         case PropertyId::BorderBottomWidth:
         case PropertyId::BorderLeftWidth:
         case PropertyId::BorderRightWidth:
         case PropertyId::BorderTopWidth:
         case PropertyId::OutlineWidth:
-            return IsLengthOrKeyword(value, k, {K::Medium, K::Thick, K::Thin});
+            return IsLengthOrKeyword(value, k(), {K::Medium, K::Thick, K::Thin});
         case PropertyId::BorderSpacing:
         case PropertyId::MarginBottom:
         case PropertyId::MarginLeft:
@@ -122,14 +124,14 @@ bool ValidatePropertyValue(PropertyId id, std::string value) {
         case PropertyId::Left:
         case PropertyId::Right:
         case PropertyId::Top:
-            return IsLengthOrKeyword(value, k, {K::Auto});
+            return IsLengthOrKeyword(value, k(), {K::Auto});
         case PropertyId::LetterSpacing:
         case PropertyId::LineHeight:
         case PropertyId::WordSpacing:
-            return IsLengthOrKeyword(value, k, {K::Normal});
+            return IsLengthOrKeyword(value, k(), {K::Normal});
         case PropertyId::VerticalAlign:
             return IsLengthOrKeyword(
-                value, k,
+                value, k(),
                 {K::Baseline, K::Sub, K::Super, K::Top, K::TextTop, K::Middle, K::Bottom, K::TextBottom});
         case PropertyId::FontSize:
             return IsLength(value) || IsAllDigits(value);
@@ -139,60 +141,60 @@ bool ValidatePropertyValue(PropertyId id, std::string value) {
         case PropertyId::Widows:
             return IsAllDigits(value);
         case PropertyId::ZIndex:
-            return k == K::Auto || IsInteger(value);
+            return k() == K::Auto || IsInteger(value);
         case PropertyId::BorderCollapse:
-            return OneOf(k, {K::Collapse, K::Separate});
+            return OneOf(k(), {K::Collapse, K::Separate});
         case PropertyId::CaptionSide:
-            return OneOf(k, {K::Top, K::Bottom});
+            return OneOf(k(), {K::Top, K::Bottom});
         case PropertyId::Clear:
-            return OneOf(k, {K::None, K::Left, K::Right, K::Both});
+            return OneOf(k(), {K::None, K::Left, K::Right, K::Both});
         case PropertyId::Direction:
-            return OneOf(k, {K::Ltr, K::Rtl});
+            return OneOf(k(), {K::Ltr, K::Rtl});
         case PropertyId::Display:
             return OneOf(
-                k, {K::None, K::Inline, K::Block, K::InlineBlock, K::ListItem, K::RunIn, K::Table,
-                    K::InlineTable, K::TableRowGroup, K::TableHeaderGroup, K::TableFooterGroup, K::TableRow,
-                    K::TableColumnGroup, K::TableColumn, K::TableCell, K::TableCaption});
+                k(), {K::None, K::Inline, K::Block, K::InlineBlock, K::ListItem, K::RunIn, K::Table,
+                      K::InlineTable, K::TableRowGroup, K::TableHeaderGroup, K::TableFooterGroup, K::TableRow,
+                      K::TableColumnGroup, K::TableColumn, K::TableCell, K::TableCaption});
         case PropertyId::EmptyCells:
-            return OneOf(k, {K::Show, K::Hide});
+            return OneOf(k(), {K::Show, K::Hide});
         case PropertyId::Float:
-            return OneOf(k, {K::None, K::Left, K::Right});
+            return OneOf(k(), {K::None, K::Left, K::Right});
         case PropertyId::FontStyle:
-            return OneOf(k, {K::Italic, K::Oblique, K::Normal});
+            return OneOf(k(), {K::Italic, K::Oblique, K::Normal});
         case PropertyId::FontVariant:
         case PropertyId::FontVariantCaps:
-            return OneOf(k, {K::SmallCaps, K::Normal, K::PetiteCaps});
+            return OneOf(k(), {K::SmallCaps, K::Normal, K::PetiteCaps});
         case PropertyId::FontWeight:
-            return OneOf(k, {K::Normal, K::Bold, K::Bolder, K::Lighter, K::Light, K::Weight100, K::Weight200,
-                             K::Weight300, K::Weight400, K::Weight500, K::Weight600, K::Weight700,
-                             K::Weight800, K::Weight900});
+            return OneOf(k(), {K::Normal, K::Bold, K::Bolder, K::Lighter, K::Light, K::Weight100,
+                               K::Weight200, K::Weight300, K::Weight400, K::Weight500, K::Weight600,
+                               K::Weight700, K::Weight800, K::Weight900});
         case PropertyId::ListStylePosition:
-            return OneOf(k, {K::Outside, K::Inside});
+            return OneOf(k(), {K::Outside, K::Inside});
         case PropertyId::ListStyleType:
-            return OneOf(k, {K::None, K::Disc, K::Circle, K::Square, K::Decimal, K::DecimalLeadingZero,
-                             K::LowerRoman, K::UpperRoman, K::LowerGreek, K::LowerAlpha, K::LowerLatin,
-                             K::UpperAlpha, K::UpperLatin, K::Armenian, K::Georgian});
+            return OneOf(k(), {K::None, K::Disc, K::Circle, K::Square, K::Decimal, K::DecimalLeadingZero,
+                               K::LowerRoman, K::UpperRoman, K::LowerGreek, K::LowerAlpha, K::LowerLatin,
+                               K::UpperAlpha, K::UpperLatin, K::Armenian, K::Georgian});
         case PropertyId::Overflow:
-            return OneOf(k, {K::Hidden, K::Auto, K::Visible, K::Scroll});
+            return OneOf(k(), {K::Hidden, K::Auto, K::Visible, K::Scroll});
         case PropertyId::PageBreakAfter:
         case PropertyId::PageBreakBefore:
-            return OneOf(k, {K::Left, K::Right, K::Auto, K::Always, K::Avoid});
+            return OneOf(k(), {K::Left, K::Right, K::Auto, K::Always, K::Avoid});
         case PropertyId::PageBreakInside:
-            return OneOf(k, {K::Auto, K::Avoid});
+            return OneOf(k(), {K::Auto, K::Avoid});
         case PropertyId::Position:
-            return OneOf(k, {K::Absolute, K::Fixed, K::Relative, K::Static});
+            return OneOf(k(), {K::Absolute, K::Fixed, K::Relative, K::Static});
         case PropertyId::TableLayout:
-            return OneOf(k, {K::Auto, K::Fixed});
+            return OneOf(k(), {K::Auto, K::Fixed});
         case PropertyId::TextAlign:
-            return OneOf(k, {K::Left, K::Right, K::Center, K::Justify});
+            return OneOf(k(), {K::Left, K::Right, K::Center, K::Justify});
         case PropertyId::TextTransform:
-            return OneOf(k, {K::None, K::Capitalize, K::Uppercase, K::Lowercase});
+            return OneOf(k(), {K::None, K::Capitalize, K::Uppercase, K::Lowercase});
         case PropertyId::UnicodeBidi:
-            return OneOf(k, {K::Normal, K::BidiOverride, K::Embed});
+            return OneOf(k(), {K::Normal, K::BidiOverride, K::Embed});
         case PropertyId::Visibility:
-            return OneOf(k, {K::Hidden, K::Visible, K::Collapse});
+            return OneOf(k(), {K::Hidden, K::Visible, K::Collapse});
         case PropertyId::WhiteSpace:
-            return OneOf(k, {K::Normal, K::Nowrap, K::Pre});
+            return OneOf(k(), {K::Normal, K::Nowrap, K::Pre});
         case PropertyId::Quotes:
             return !value.empty();
         case PropertyId::FontFamily:
@@ -205,28 +207,25 @@ bool ValidatePropertyValue(PropertyId id, std::string value) {
     }
 }
 
-bool IsColor(std::string value) {
-    TrimRight(value);
-    if (value.size() < 3) {
+bool IsColor(std::string_view value) {
+    const std::string_view text = WithoutTrailingSpace(value);
+    if (text.size() < 3) {
         return false;
     }
-    const std::string_view text = value;
     if (text.substr(0, 3) == "rgb") {
         return IsColorFunction(text);
     }
     if (text.front() == '#') {
         return IsHexColor(text);
     }
-    ToLowerInPlace(value);
-    return !ColorNameValue(value).empty();
+    return !ColorNameValue(LowerCaseCopy(text).View()).empty();
 }
 
-bool IsBorderStyle(std::string value) {
-    ToLowerInPlace(value);
-    return IsBorderStyleKeyword(GetKeywordId(value.c_str()));
+bool IsBorderStyle(std::string_view value) {
+    return IsBorderStyleKeyword(GetKeywordId(LowerCaseCopy(value).View()));
 }
 
-bool IsLength(const std::string& value) {
+bool IsLength(std::string_view value) {
     if (value.empty()) {
         return false;
     }
@@ -238,7 +237,7 @@ bool IsLength(const std::string& value) {
     while (at < value.size() && IsDigitOrPoint(value[at])) {
         ++at;
     }
-    const std::string_view unit = std::string_view(value).substr(at);
+    const std::string_view unit = value.substr(at);
     if (unit.empty()) {
         return false;
     }
@@ -248,7 +247,7 @@ bool IsLength(const std::string& value) {
     return unit.size() >= 2 && IsLengthUnit(unit.substr(0, 2));
 }
 
-bool IsNumber(const std::string& value) {
+bool IsNumber(std::string_view value) {
     if (value.empty()) {
         return false;
     }
@@ -270,23 +269,21 @@ bool IsNumber(const std::string& value) {
     return points <= 1;
 }
 
-bool IsInteger(const std::string& value) {
+bool IsInteger(std::string_view value) {
     if (value.empty()) {
         return false;
     }
-    const std::string_view digits = std::string_view(value).substr(value.front() == '-' ? 1 : 0);
+    const std::string_view digits = value.substr(value.front() == '-' ? 1 : 0);
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
 }
 
-bool IsAllDigits(const std::string& value) {
+bool IsAllDigits(std::string_view value) {
     return std::all_of(value.begin(), value.end(), IsAsciiDigit);
 }
 
-int BorderWidthKeywordToPx(const std::string& value) {
-    std::string folded = value;
-    ToLowerInPlace(folded);
+int BorderWidthKeywordToPx(std::string_view value) {
     for (std::size_t i = 0; i < BorderWidthKeywords.size(); ++i) {
-        if (folded == BorderWidthKeywords[i]) {
+        if (EqualsIgnoringCase(value, BorderWidthKeywords[i])) {
             return static_cast<int>(2 * i + 2);
         }
     }

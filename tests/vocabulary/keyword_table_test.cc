@@ -265,6 +265,27 @@ TEST(KeywordTableTest, MatchesCaseSensitively) {
     EXPECT_EQ(GetKeywordId(nullptr), KeywordId::NotFound);
 }
 
+// A view is read like the zero-terminated text it would be: its own bytes only, up to a zero byte.
+TEST(KeywordTableTest, GetKeywordIdOfAViewReadsItsBytesUpToAZero) {
+    const std::string withNul("bold\0er", 7);
+    const struct {
+        std::string_view text;
+        KeywordId id;
+    } cases[] = {
+        {std::string_view("bolder").substr(0, 4), KeywordId::Bold},
+        {"bolder", KeywordId::Bolder},
+        {"Bold", KeywordId::NotFound},
+        {withNul, KeywordId::Bold},
+        {std::string_view("decimal-leading-zeros").substr(0, 20), KeywordId::DecimalLeadingZero},
+        {"decimal-leading-zeros", KeywordId::NotFound},
+        {"", KeywordId::NotFound},
+        {std::string_view(), KeywordId::NotFound},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetKeywordId(c.text), c.id) << '"' << c.text << '"';
+    }
+}
+
 TEST(KeywordTableTest, LengthsOutsideTheKeywordsRangeReadNoCharacter) {
     // A null text would fault on the first read, so these show that nothing is read at all.
     for (const std::uint32_t length :

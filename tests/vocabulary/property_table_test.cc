@@ -246,6 +246,28 @@ TEST(PropertyTableTest, LengthsOutsideTheNamesRangeReadNoCharacter) {
     EXPECT_EQ(GetPropertyId(std::string(100000, 'a').c_str()), PropertyId::NotFound);
 }
 
+// A view is read like the zero-terminated text it would be: its own bytes only, up to a zero byte.
+TEST(PropertyTableTest, GetPropertyIdOfAViewReadsItsBytesUpToAZero) {
+    const std::string withNul("Color\0x", 7);
+    const struct {
+        std::string_view name;
+        PropertyId id;
+    } cases[] = {
+        {std::string_view("colorful").substr(0, 5), PropertyId::Color},
+        {std::string_view("Z-INDEX;"), PropertyId::NotFound},
+        {std::string_view("Z-INDEX;").substr(0, 7), PropertyId::ZIndex},
+        {withNul, PropertyId::Color},
+        {std::string_view("text-decoration-colors").substr(0, 21), PropertyId::TextDecorationColor},
+        {"text-decoration-colors", PropertyId::NotFound},
+        {"", PropertyId::NotFound},
+        {std::string_view(), PropertyId::NotFound},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPropertyId(c.name), c.id) << '"' << c.name << '"';
+    }
+    EXPECT_EQ(GetPropertyId(withNul), GetPropertyId(withNul.c_str()));
+}
+
 TEST(PropertyTableTest, IdsWithoutARowHaveNoNameOrInitialValue) {
     for (const int id : {104, 200, 32767, -1, -5, -32768}) {
         SCOPED_TRACE(id);

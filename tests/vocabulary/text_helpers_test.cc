@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,41 @@ TEST(CappedLengthTest, CountsUpToOneBeyondTheLongest) {
 TEST(CappedLengthTest, StopsReadingPastTheCap) {
     const char unterminated[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(CappedLength(unterminated, 3), 4u);
+}
+
+// A view gives what its text would give zero-terminated, and nothing behind it is read.
+TEST(CappedLengthTest, AViewCountsOnlyItsOwnBytes) {
+    const char unterminated[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(CappedLength(std::string_view(unterminated, 2), 3), 2u);
+    EXPECT_EQ(CappedLength(std::string_view(unterminated, 4), 3), 4u);
+    EXPECT_EQ(CappedLength(std::string_view(unterminated, 4), 1), 2u);
+    EXPECT_EQ(CappedLength(std::string_view("ab\0cd", 5), 9), 2u);
+    EXPECT_EQ(CappedLength(std::string_view(), 3), 0u);
+}
+
+TEST(WithoutTrailingSpaceTest, CutsWhatTrimRightRemoves) {
+    for (const std::string text : {"red \t\r\n", "red", " red ", "", " \v\f", "a\xA0"}) {
+        std::string trimmed = text;
+        TrimRight(trimmed);
+        EXPECT_EQ(WithoutTrailingSpace(text), trimmed) << '"' << text << '"';
+    }
+}
+
+// Short texts are folded in place and longer ones in a buffer of their own, and a text without capitals
+// serves as it is; all alike.
+TEST(LowerCaseCopyTest, FoldsLikeToLowerInPlaceAtEveryLength) {
+    for (const std::string_view pattern : {"AbZ\xC4@[", "ab-\xC4@[", "azAZ"}) {
+        for (const std::size_t length : {0u, 1u, 63u, 64u, 65u, 1000u}) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += pattern[i % pattern.size()];
+            }
+            std::string expected = text;
+            ToLowerInPlace(expected);
+            const LowerCaseCopy copy(text);
+            EXPECT_EQ(copy.View(), expected) << pattern << ' ' << length;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// Storage for the many small objects one parse makes (declarations, selectors, rules): they are carved out of
+// a few large blocks, which are released when the last object made in them is gone. A parse and the teardown
+// of its stylesheet then spend no allocator call per object.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace cssfilter {
+
+// The blocks, and a count of their users: the arena that makes objects in them, and each object still alive.
+// The last user to go deletes them. Objects are made on one thread at a time; they may go on any.
+class ArenaBlocks {
+  public:
+    ArenaBlocks() = default;
+    ArenaBlocks(const ArenaBlocks&) = delete;
+    ArenaBlocks& operator=(const ArenaBlocks&) = delete;
+
+    // Room for `bytes` at the strictest fundamental alignment, counted as a user until Release.
+    void* Allocate(std::size_t bytes) {
+        const std::size_t rounded = (bytes + Alignment - 1) / Alignment * Alignment;
+        if (rounded > left_) {
+            AddBlock(rounded);
+        }
+        std::byte* const at = next_;
+        next_ += rounded;
+        left_ -= rounded;
+        users_.fetch_add(1, std::memory_order_relaxed);
+        return at;
+    }
+
+    void Release() noexcept {
+        if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete this;
+        }
+    }
+
+  private:
+    static constexpr std::size_t Alignment = alignof(std::max_align_t);
+    // Room for the objects of a small sheet. A larger block would cost more to give back: the C library
+    // tidies its whole free store whenever a block of 64 KiB or more is freed.
+    static constexpr std::size_t BlockSize = std::size_t{32} * 1024;
+
+    ~ArenaBlocks() = default;
+
+    void AddBlock(std::size_t atLeast) {
+        const std::size_t size = std::max(atLeast, BlockSize);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    // The arena that made the blocks is their first user.
+    std::atomic<std::size_t> users_{1};
+};
+
+// Hands the blocks' room to std::allocate_shared. An object's room is given back, and the blocks are deleted
+// once every object and the arena are gone; copies of the allocator cost nothing.
+template <typename T>
+class ArenaAllocator {
+  public:
+    using value_type = T;
+
+    explicit ArenaAllocator(ArenaBlocks& blocks) noexcept : blocks_(&blocks) {}
+    template <typename U>
+    explicit(false) ArenaAllocator(const ArenaAllocator<U>& other) noexcept : blocks_(other.blocks_) {}
+
+    T* allocate(std::size_t count) {  // NOLINT(readability-identifier-naming): the standard library's name
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return static_cast<T*>(blocks_->Allocate(count * sizeof(T)));
+    }
+    // NOLINTNEXTLINE(readability-identifier-naming): the standard library's name
+    void deallocate(T* /*unused*/, std::size_t /*unused*/) noexcept { blocks_->Release(); }
+
+    template <typename U>
+    bool operator==(const ArenaAllocator<U>& other) const noexcept {
+        return blocks_ == other.blocks_;
+    }
+
+  private:
+    template <typename U>
+    friend class ArenaAllocator;
+
+    ArenaBlocks* blocks_;
+};
+
+// The maker of one parse's objects. The objects it made may outlive it.
+class ObjectArena {
+  public:
+    ObjectArena() : blocks_(new ArenaBlocks) {}
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
+    ~ObjectArena() { blocks_->Release(); }
+
+    template <typename T>
+    ArenaAllocator<T> Allocator() const noexcept {
+        return ArenaAllocator<T>(*blocks_);
+    }
+
+  private:
+    ArenaBlocks* blocks_;
+};
+
+}  // namespace cssfilter

@@ -1,0 +1,79 @@
+#include "stylesheet/object_arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "stylesheet/declaration.h"
+#include "stylesheet/ruleset.h"
+#include "stylesheet/selector.h"
+
+namespace cssfilter {
+namespace {
+
+// Enough objects to fill several blocks, each keeping its own text; they are read after the arena is gone
+// and released in an order unlike the one they were made in (the sanitizer builds see any early release).
+TEST(ObjectArenaTest, ObjectsOutliveTheArenaAndKeepTheirContents) {
+    constexpr int Count = 3000;
+    std::vector<std::shared_ptr<Ruleset>> rules;
+    {
+        const ObjectArena arena;
+        for (int i = 0; i < Count; ++i) {
+            const std::string n = std::to_string(i);
+            DeclarationList declarations;
+            DeclarationSink(declarations, arena).Append(PropertyId::Color, "'colour number " + n + "'");
+            SelectorList selectors = {CreateSimpleSelector("p.class-with-a-long-name-" + n, arena)};
+            rules.push_back(MakeRuleset(std::move(selectors), std::move(declarations), arena));
+        }
+    }
+    for (std::size_t i = 0; i < rules.size(); i += 2) {
+        rules[i].reset();
+    }
+    for (std::size_t i = 1; i < rules.size(); i += 2) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(rules[i]->selectors.size(), 1u);
+        EXPECT_EQ(rules[i]->selectors[0]->Text(), "p.class-with-a-long-name-" + n);
+        ASSERT_EQ(rules[i]->declarations.size(), 1u);
+        const Declaration& declaration = *rules[i]->declarations[0];
+        EXPECT_EQ(typeid(declaration), typeid(ColorDecl));
+        EXPECT_EQ(declaration.Value(), "colour number " + n);
+    }
+}
+
+// A request larger than a block gets a block of its own; every piece is aligned for any object.
+TEST(ObjectArenaTest, GivesAlignedRoomOfAnySize) {
+    const ObjectArena arena;
+    ArenaAllocator<char> allocator = arena.Allocator<char>();
+    std::vector<char*> pieces;
+    for (const std::size_t size : {1u, 3u, 100000u, 17u, 40000u, 64u}) {
+        char* const piece = allocator.allocate(size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % alignof(std::max_align_t), 0u) << size;
+        piece[0] = 'a';
+        piece[size - 1] = 'z';
+        pieces.push_back(piece);
+    }
+    for (char* const piece : pieces) {
+        allocator.deallocate(piece, 1);
+    }
+}
+
+// The last object may go on another thread than the one that made the arena.
+TEST(ObjectArenaTest, TheLastObjectMayGoOnAnotherThread) {
+    std::shared_ptr<SimpleSelector> selector;
+    {
+        const ObjectArena arena;
+        selector = CreateSimpleSelector("h1", arena);
+    }
+    std::thread([taken = std::move(selector)]() mutable { taken.reset(); }).join();
+    EXPECT_EQ(selector, nullptr);
+}
+
+}  // namespace
+}  // namespace cssfilter

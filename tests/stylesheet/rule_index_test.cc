@@ -1,0 +1,78 @@
+#include "stylesheet/rule_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "stylesheet/ruleset.h"
+#include "stylesheet/selector.h"
+
+namespace cssfilter {
+namespace {
+
+using Positions = std::vector<std::size_t>;
+
+Ruleset RuleWith(const std::vector<std::string>& texts) {
+    SelectorList selectors;
+    for (const std::string& text : texts) {
+        selectors.push_back(CreateSimpleSelector(text));
+    }
+    return Ruleset(std::move(selectors), DeclarationList{});
+}
+
+Positions PositionsOf(const RuleIndex& index, std::string_view text) {
+    const auto found = index.WithText(text);
+    return Positions(found.begin(), found.end());
+}
+
+TEST(RuleIndexTest, ListsEachRuleOnceUnderEveryTextItsSelectorsHave) {
+    RuleIndex index;
+    const std::vector<std::vector<std::string>> rules = {
+        {"h1", "p.note"}, {"h1", "h1"}, {"#top"}, {"p.note", "h1", "*"}, {"em"}, {"h1"},
+    };
+    for (std::size_t position = 0; position < rules.size(); ++position) {
+        index.Add(position, RuleWith(rules[position]));
+    }
+    const struct {
+        std::string text;
+        Positions positions;
+    } cases[] = {
+        {"h1", {0, 1, 3, 5}}, {"p.note", {0, 3}}, {"#top", {2}}, {"*", {3}},
+        {"em", {4}},          {"p", {}},          {"H1", {}},    {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PositionsOf(index, c.text), c.positions) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(index.NotTextual().empty());
+}
+
+// The index keeps what it needs of a selector: the rule and its selectors may be gone.
+TEST(RuleIndexTest, AnswersAfterTheRuleIsGone) {
+    RuleIndex index;
+    {
+        Ruleset rule = RuleWith({"div.header-with-a-long-class-name", "h1"});
+        index.Add(7, rule);
+        rule.selectors.clear();
+    }
+    EXPECT_EQ(PositionsOf(index, "div.header-with-a-long-class-name"), Positions{7});
+    EXPECT_EQ(PositionsOf(index, "h1"), Positions{7});
+}
+
+TEST(RuleIndexTest, ContextualSelectorsAreListedApart) {
+    RuleIndex index;
+    const std::shared_ptr<Selector> subject = CreateSimpleSelector("p");
+    SelectorList contextual = {CreateContextualSelector({CreateSimpleSelector("div")}, subject), nullptr};
+    index.Add(0, Ruleset(contextual, DeclarationList{}));
+    index.Add(1, RuleWith({"p"}));
+    index.Add(2, Ruleset(SelectorList{contextual[0], contextual[0]}, DeclarationList{}));
+    EXPECT_EQ(Positions(index.NotTextual().begin(), index.NotTextual().end()), (Positions{0, 2}));
+    EXPECT_EQ(PositionsOf(index, "p"), Positions{1});
+}
+
+}  // namespace
+}  // namespace cssfilter
