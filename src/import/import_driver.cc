@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,19 +40,19 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
 
 // The UTF-16 form of a selector's text into `units`, reusing its storage. Text of ASCII bytes alone (no zero
 // among them) is widened unit for unit, which is what the full conversion gives it; any other text goes
-// through the conversion.
+// through the conversion. The widening pass notes the bytes' high bits as it goes, so plain text is read
+// once.
 void AssignRecordName(const std::string& text, std::u16string& units) {
-    const bool plainAscii = std::all_of(text.begin(), text.end(), [](char byte) {
-        const auto value = static_cast<unsigned char>(byte);
-        return value != 0 && value < 0x80;
-    });
-    if (!plainAscii) {
-        units = Utf8ToUtf16(text);
-        return;
-    }
     units.resize(text.size());
-    std::transform(text.begin(), text.end(), units.begin(),
-                   [](char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); });
+    unsigned char highBits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        units[i] = static_cast<char16_t>(byte);
+        highBits |= byte;
+    }
+    if ((highBits & 0x80U) != 0 || text.find('\0') != std::string::npos) {
+        units = Utf8ToUtf16(text);
+    }
 }
 
 // Writes the header at the block's start, the block locked for just that.

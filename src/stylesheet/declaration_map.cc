@@ -123,9 +123,15 @@ std::size_t PropertyValues::erase(std::int16_t property) {
     return 1;
 }
 
+// Only the known properties held have a rank, so only theirs are cleared: a cascade refilled for every name
+// holds a few entries, far fewer than the table's bytes.
 void PropertyValues::clear() {
+    for (const value_type& entry : entries_) {
+        if (IsTabled(entry.first)) {
+            ranks_[static_cast<std::size_t>(entry.first)] = 0;
+        }
+    }
     entries_.clear();
-    ranks_.fill(0);
     negativeEntries_ = 0;
 }
 

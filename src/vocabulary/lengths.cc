@@ -1,9 +1,12 @@
 #include "vocabulary/lengths.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "vocabulary/char_class.h"
@@ -40,9 +43,49 @@ double OutOfRangeNumber(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+// At most this many digits spell an integer below 2^53, and ten to the power of their count is exact too.
+constexpr std::size_t ExactDigits = 15;
+
+constexpr std::array<double, ExactDigits + 1> PowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The number ReadNumber gives for a text of few digits, without the general conversion: the digits' integer
+// and the power of ten for those behind the point are both exact, so their quotient is the correctly rounded
+// value. None for more digits than that.
+std::optional<double> ReadShortNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    std::uint64_t digits = 0;
+    std::size_t digitCount = 0;
+    std::size_t fractionDigits = 0;
+    bool inFraction = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (inFraction) {
+                break;
+            }
+            inFraction = true;
+            continue;
+        }
+        if (++digitCount > ExactDigits) {
+            return std::nullopt;
+        }
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        fractionDigits += inFraction ? 1 : 0;
+    }
+    if (digitCount == 0) {
+        return 0.0;
+    }
+    const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionDigits];
+    return negative ? -magnitude : magnitude;
+}
+
 // The longest leading decimal number (optional '-', digits, optional '.', digits) of `text`, correctly
 // rounded and independent of the process locale; 0.0 when it holds no digit.
 double ReadNumber(std::string_view text) {
+    if (const std::optional<double> number = ReadShortNumber(text)) {
+        return *number;
+    }
     double number = 0.0;
     const char* const first = text.data();
     const auto [end, error] = std::from_chars(first, first + text.size(), number, std::chars_format::fixed);

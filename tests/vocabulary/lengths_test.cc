@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -92,6 +93,37 @@ TEST(Lengths, NumbersAreReadCorrectlyRounded) {
     // Correct rounding of a long digit string, half-way case included (2^53 + 1 rounds to even).
     EXPECT_EQ(ParseLength("9007199254740993pt").number, 9007199254740992.0);
     EXPECT_EQ(ParseLength("9007199254740993.0000000000000000001pt").number, 9007199254740994.0);
+}
+
+// Short digit strings take a shorter road than long ones; on either side of the border, with the point
+// anywhere, the number is the one the general conversion gives.
+TEST(Lengths, ShortAndLongDigitStringsReadAsTheGeneralConversion) {
+    std::uint64_t state = 0x9E3779B97F4A7C15U;
+    for (std::size_t length = 1; length <= 18; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::string digits;
+            for (std::size_t k = 0; k < length; ++k) {
+                state = state * 6364136223846793005U + 1442695040888963407U;
+                digits.push_back(static_cast<char>('0' + (state >> 33) % 10));
+            }
+            for (std::size_t point = 0; point <= length; ++point) {
+                const std::string number =
+                    (round % 2 == 0 ? "" : "-") + digits.substr(0, point) + "." + digits.substr(point);
+                double expected = 0.0;
+                std::from_chars(number.data(), number.data() + number.size(), expected);
+                SCOPED_TRACE(number);
+                EXPECT_EQ(ParseLength(number + "pt").number, expected);
+            }
+        }
+    }
+}
+
+// A minus before digits that are all zero keeps its sign; one before no digit at all gives plain zero.
+TEST(Lengths, TheSignOfZeroFollowsTheDigits) {
+    EXPECT_TRUE(std::signbit(ParseLength("-0pt").number));
+    EXPECT_TRUE(std::signbit(ParseLength("-0.000pt").number));
+    EXPECT_FALSE(std::signbit(ParseLength("-.pt").number));
+    EXPECT_FALSE(std::signbit(ParseLength("0.0pt").number));
 }
 
 TEST(Lengths, OverlongDigitStringsOverflowToInfinityAndUnderflowToZero) {
