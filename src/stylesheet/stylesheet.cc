@@ -147,11 +147,16 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
 
 void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
                              std::vector<const Declaration*>& declarations) const {
-    CollectDeclarationsFor(element, declarations);
+    declarations.clear();
     CascadeGatherer gatherer;
-    for (const Declaration* declaration : declarations) {
-        gatherer.Offer(*declaration);
-    }
+    ForEachMatchingRule(element, [&declarations, &gatherer](const Ruleset& rule) {
+        for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
+            if (declaration) {
+                declarations.push_back(declaration.get());
+                gatherer.Offer(*declaration);
+            }
+        }
+    });
     map.element.assign(element);
     map.values.clear();
     gatherer.WriteTo(map.values);

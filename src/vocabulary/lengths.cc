@@ -1,5 +1,6 @@
 #include "vocabulary/lengths.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "vocabulary/char_class.h"
 #include "vocabulary/double_to_int.h"
@@ -15,8 +17,21 @@
 namespace cssfilter {
 namespace {
 
+// The shortest and longest font-size keyword: a text of another length is none of them.
+constexpr auto FontSizeKeywordLengths = [] {
+    std::pair<std::size_t, std::size_t> bounds{FontSizeKeywords[0].size(), FontSizeKeywords[0].size()};
+    for (const std::string_view keyword : FontSizeKeywords) {
+        bounds.first = std::min(bounds.first, keyword.size());
+        bounds.second = std::max(bounds.second, keyword.size());
+    }
+    return bounds;
+}();
+
 // The keyword's index in `FontSizeKeywords` (any case), or -1.
 int FontSizeKeywordSlot(std::string_view text) {
+    if (text.size() < FontSizeKeywordLengths.first || text.size() > FontSizeKeywordLengths.second) {
+        return -1;
+    }
     for (std::size_t k = 0; k < FontSizeKeywords.size(); ++k) {
         if (EqualsIgnoringCase(FontSizeKeywords[k], text)) {
             return static_cast<int>(k);
@@ -95,10 +110,14 @@ double ReadNumber(std::string_view text) {
     return error == std::errc() ? number : 0.0;
 }
 
-// The unit named by `text` in any case.
+// The unit named by `text` in any case. Every unit name is one or two bytes long, so any other text is
+// none without a comparison.
 LengthUnit UnitOf(std::string_view text) {
-    if (text == "%") {
-        return LengthUnit::Percent;
+    if (text.size() == 1) {
+        return text.front() == '%' ? LengthUnit::Percent : LengthUnit::None;
+    }
+    if (text.size() != 2) {
+        return LengthUnit::None;
     }
     struct UnitName {
         std::string_view text;
