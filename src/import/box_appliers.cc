@@ -93,24 +93,25 @@ void ApplyMargins(ImportContext& context) {
     if (declarations.empty()) {
         return;
     }
-    // A slot without a declaration holds no unit, like one whose value has none.
-    std::array<LengthValue, BorderSide::Count> slots{};
+    // The last value given for each side; a side without one has no margin, like one whose value has no
+    // unit. Only the values left at the end are read as lengths.
+    std::array<std::optional<std::string_view>, BorderSide::Count> values{};
     for (const Declaration* declaration : declarations) {
         switch (declaration->Property()) {
             case PropertyId::Margin:
-                slots.fill(ParseLength(declaration->Value()));
+                values.fill(declaration->Value());
                 break;
             case PropertyId::MarginLeft:
-                slots[BorderSide::Left] = ParseLength(declaration->Value());
+                values[BorderSide::Left] = declaration->Value();
                 break;
             case PropertyId::MarginTop:
-                slots[BorderSide::Top] = ParseLength(declaration->Value());
+                values[BorderSide::Top] = declaration->Value();
                 break;
             case PropertyId::MarginRight:
-                slots[BorderSide::Right] = ParseLength(declaration->Value());
+                values[BorderSide::Right] = declaration->Value();
                 break;
             case PropertyId::MarginBottom:
-                slots[BorderSide::Bottom] = ParseLength(declaration->Value());
+                values[BorderSide::Bottom] = declaration->Value();
                 break;
             default:
                 break;
@@ -121,9 +122,12 @@ void ApplyMargins(ImportContext& context) {
                                                              ItemTag::MarginRight, ItemTag::MarginBottom};
     std::array<std::optional<std::int16_t>, BorderSide::Count> margins{};
     for (std::size_t side = 0; side < BorderSide::Count; ++side) {
-        if (IsAbsoluteLengthUnit(slots[side].unit)) {
-            const std::int32_t twips =
-                std::clamp(ToTwips(slots[side].number, slots[side].unit), MarginMin, MarginMax);
+        if (!values[side]) {
+            continue;
+        }
+        const LengthValue length = ParseLength(*values[side]);
+        if (IsAbsoluteLengthUnit(length.unit)) {
+            const std::int32_t twips = std::clamp(ToTwips(length.number, length.unit), MarginMin, MarginMax);
             margins[side] = static_cast<std::int16_t>(twips);
             AddNumberItem(context, twips, Tags[side], ItemUnit::Twips);
         }

@@ -222,7 +222,11 @@ void ApplyVerticalAlign(ImportContext& context, const StyleRecordView& record) {
         default:
             break;
     }
-    const LengthValue length = ParseLength(PropertyView(context, PropertyId::VerticalAlign));
+    const std::string_view text = PropertyView(context, PropertyId::VerticalAlign);
+    if (text.empty()) {
+        return;
+    }
+    const LengthValue length = ParseLength(text);
     if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
@@ -265,7 +269,11 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
         SetCharMask(record, CharMask::LetterSpacing);
         return;
     }
-    const LengthValue length = ParseLength(PropertyView(context, PropertyId::LetterSpacing));
+    const std::string_view text = PropertyView(context, PropertyId::LetterSpacing);
+    if (text.empty()) {
+        return;
+    }
+    const LengthValue length = ParseLength(text);
     if (IsAbsoluteLengthUnit(length.unit)) {
         const std::int32_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {

@@ -43,11 +43,15 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
 // through the conversion. The widening pass notes the bytes' high bits as it goes, so plain text is read
 // once.
 void AssignRecordName(const std::string& text, std::u16string& units) {
-    units.resize(text.size());
+    // The bounds are read once: a store through the units could otherwise be taken to change the text.
+    const std::size_t count = text.size();
+    units.resize(count);
+    const char* const bytes = text.data();
+    char16_t* const wide = units.data();
     unsigned char highBits = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        units[i] = static_cast<char16_t>(byte);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        wide[i] = static_cast<char16_t>(byte);
         highBits |= byte;
     }
     if ((highBits & 0x80U) != 0 || text.find('\0') != std::string::npos) {

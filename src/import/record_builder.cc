@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,11 +76,33 @@ bool HoldsAnyValue(const DeclarationMap* map) {
     return map != nullptr && !map->values.empty();
 }
 
+// For each PropertyId, whether it is one of FrameProperties.
+constexpr auto FramePropertySet = [] {
+    std::array<bool, PropertyCount> set{};
+    for (const PropertyId property : FrameProperties) {
+        set[static_cast<std::size_t>(property)] = true;
+    }
+    return set;
+}();
+
+bool IsFrameProperty(std::int16_t property) {
+    return property >= 0 && property < PropertyCount && FramePropertySet[static_cast<std::size_t>(property)];
+}
+
 }  // namespace
 
+// A cascade holds a few entries, so each is tested against the set rather than every frame property looked
+// up in the cascade.
 bool HasFrameProperties(const ImportContext& context) {
-    return std::any_of(FrameProperties.begin(), FrameProperties.end(),
-                       [&context](PropertyId property) { return !PropertyView(context, property).empty(); });
+    if (context.declarations == nullptr) {
+        return false;
+    }
+    const DeclarationMap& cascade = *context.declarations;
+    return std::any_of(cascade.values.begin(), cascade.values.end(),
+                       [&cascade](const PropertyValues::value_type& entry) {
+                           return IsFrameProperty(entry.first) &&
+                                  !cascade.ValueView(static_cast<PropertyId>(entry.first)).empty();
+                       });
 }
 
 void ImportContext::BuildRecord() {
