@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
@@ -100,7 +101,10 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
     frameRecordSides = 0;
     colorBits = 0;
 
-    SideValues sides;
+    // A later style or width replaces an earlier one whatever it holds, so only the last is read; a colour
+    // that does not parse leaves the one before it, so every colour is.
+    std::array<const std::string*, BorderSide::Count> lastStyles{};
+    std::array<const std::string*, BorderSide::Count> lastWidths{};
     for (const Declaration* declaration : context.CurrentDeclarations()) {
         const BorderLonghand* longhand = FindBorderLonghand(declaration->Property());
         if (longhand == nullptr) {
@@ -118,11 +122,20 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                 break;
             }
             case BorderPart::Style:
-                sides.style[longhand->side] = BorderStyleCode(value);
+                lastStyles[longhand->side] = &value;
                 break;
             case BorderPart::Width:
-                sides.width[longhand->side] = BorderWidthTwips(value);
+                lastWidths[longhand->side] = &value;
                 break;
+        }
+    }
+    SideValues sides;
+    for (std::size_t side = 0; side < BorderSide::Count; ++side) {
+        if (lastStyles[side] != nullptr) {
+            sides.style[side] = BorderStyleCode(*lastStyles[side]);
+        }
+        if (lastWidths[side] != nullptr) {
+            sides.width[side] = BorderWidthTwips(*lastWidths[side]);
         }
     }
 

@@ -1,6 +1,6 @@
 #include "import/record_names.h"
 
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -14,8 +14,28 @@ constexpr std::size_t InitialSlots = 64;
 
 }  // namespace
 
+// Four units at a time, each word folded in with one multiplication, and the sum mixed once at the end so
+// that the low bits the table uses depend on every unit. A selector name is tens of units long, and the
+// general byte hash spent more on it than the rest of the lookup.
 std::uint64_t RecordNameSet::HashOf(std::u16string_view name) {
-    return std::hash<std::u16string_view>{}(name);
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15U;
+    constexpr std::size_t UnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
+    std::uint64_t hash = name.size() * Multiplier;
+    std::size_t done = 0;
+    for (; done + UnitsPerWord <= name.size(); done += UnitsPerWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + done, sizeof(word));
+        hash = (hash ^ word) * Multiplier;
+        hash ^= hash >> 29;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t shift = 0; done < name.size(); ++done, shift += 16) {
+        tail |= std::uint64_t{name[done]} << shift;
+    }
+    hash = (hash ^ tail) * Multiplier;
+    hash ^= hash >> 32;
+    hash *= Multiplier;
+    return hash ^ (hash >> 29);
 }
 
 std::u16string_view RecordNameSet::NameIn(const Slot& slot) const {

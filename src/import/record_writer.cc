@@ -1,6 +1,8 @@
 #include "import/record_writer.h"
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "import/import_context.h"
 #include "vocabulary/byte_view.h"
@@ -9,22 +11,30 @@
 namespace cssfilter {
 namespace {
 
+void SetItemHeader(ImportContext& context, std::uint32_t itemSize, ItemTag tag, std::uint32_t value,
+                   ItemPayload payload) {
+    const ByteView header = context.ItemHeaderView();
+    header.Set<StyleItem::ItemSize>(itemSize);
+    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
+    header.Set<StyleItem::Value>(value);
+    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
+}
+
+// The header and its payload go in one Append: a record gets many number items.
 void AppendInt32Item(ImportContext& context, ItemTag tag, std::uint32_t value, std::int32_t number) {
-    AppendItemHeader(context, StyleItem::NumberItemSize, tag, value, ItemPayload::Int32);
-    std::array<unsigned char, 4> payload{};
-    ByteView(payload.data(), payload.size()).Write<std::int32_t>(0, number);
-    context.Append(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    SetItemHeader(context, StyleItem::NumberItemSize, tag, value, ItemPayload::Int32);
+    constexpr std::size_t PayloadSize = 4;
+    std::array<unsigned char, StyleItem::HeaderSize + PayloadSize> item{};
+    std::memcpy(item.data(), context.itemHeader.data(), StyleItem::HeaderSize);
+    ByteView(item.data(), item.size()).Write<std::int32_t>(StyleItem::HeaderSize, number);
+    context.Append(item.data(), static_cast<std::uint32_t>(item.size()));
 }
 
 }  // namespace
 
 void AppendItemHeader(ImportContext& context, std::uint32_t itemSize, ItemTag tag, std::uint32_t value,
                       ItemPayload payload) {
-    const ByteView header = context.ItemHeaderView();
-    header.Set<StyleItem::ItemSize>(itemSize);
-    header.Set<StyleItem::Tag>(static_cast<std::uint32_t>(tag));
-    header.Set<StyleItem::Value>(value);
-    header.Set<StyleItem::PayloadKind>(static_cast<std::uint32_t>(payload));
+    SetItemHeader(context, itemSize, tag, value, payload);
     context.Append(context.itemHeader.data(), StyleItem::HeaderSize);
 }
 
