@@ -168,11 +168,19 @@ void ApplyHeight(ImportContext& context) {
     AddBoxItem(context, text, ItemTag::Height);
 }
 
+// Most records set no offset, and those pass with four lookups.
 void ApplyOffsets(ImportContext& context) {
-    AddBoxItem(context, PropertyView(context, PropertyId::Top), ItemTag::Top);
-    AddBoxItem(context, PropertyView(context, PropertyId::Right), ItemTag::Right);
-    AddBoxItem(context, PropertyView(context, PropertyId::Bottom), ItemTag::Bottom);
-    AddBoxItem(context, PropertyView(context, PropertyId::Left), ItemTag::Left);
+    const std::array<std::string_view, BorderSide::Count> offsets = {
+        PropertyView(context, PropertyId::Top), PropertyView(context, PropertyId::Right),
+        PropertyView(context, PropertyId::Bottom), PropertyView(context, PropertyId::Left)};
+    if (std::all_of(offsets.begin(), offsets.end(), [](std::string_view text) { return text.empty(); })) {
+        return;
+    }
+    constexpr std::array<ItemTag, BorderSide::Count> Tags = {ItemTag::Top, ItemTag::Right, ItemTag::Bottom,
+                                                             ItemTag::Left};
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        AddBoxItem(context, offsets[k], Tags[k]);
+    }
 }
 
 void ApplyPosition(ImportContext& context) {

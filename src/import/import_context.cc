@@ -25,6 +25,12 @@ void AppendStoredName(ImportContext& context) {
     const std::u16string& units = context.nameW;
     std::uint32_t done = 0;
     if constexpr (std::endian::native == std::endian::little) {
+        // The string keeps a zero unit behind its units, so a name stored with just its terminator goes in
+        // one Append.
+        if (context.nameBytes == 2 * units.size() + 2) {
+            context.Append(units.c_str(), context.nameBytes);
+            return;
+        }
         done = static_cast<std::uint32_t>(std::min<std::size_t>(2 * units.size(), context.nameBytes & ~1U));
         context.Append(units.data(), done);
     }
