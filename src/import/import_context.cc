@@ -234,11 +234,7 @@ std::string PropertyText(const ImportContext& context, PropertyId property) {
 
 // The text holds no zero byte, so matching its bytes is matching it as a zero-terminated keyword; a length
 // beyond any keyword's matches none.
-KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
-    const std::string_view text = PropertyView(context, property);
-    if (text.empty()) {
-        return KeywordId::NotFound;
-    }
+KeywordId CascadedKeyword(std::string_view text) {
     const auto length = static_cast<std::uint32_t>(
         std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
     const KeywordEntry* entry = FindKeywordEntry(text.data(), length);

@@ -159,7 +159,13 @@ std::string PropertyText(const ImportContext& context, PropertyId property);
 inline std::string_view PropertyView(const ImportContext& context, PropertyId property) {
     return context.declarations == nullptr ? std::string_view() : context.declarations->ValueView(property);
 }
-// The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword.
-KeywordId PropertyKeyword(const ImportContext& context, PropertyId property);
+// The keyword of a non-empty cascaded value, matched exactly as written; KeywordId::NotFound for no keyword.
+KeywordId CascadedKeyword(std::string_view text);
+// The keyword of that value, matched exactly as written; KeywordId::NotFound when absent or no keyword. Most
+// properties a record is asked for are absent, and those are answered here without a call.
+inline KeywordId PropertyKeyword(const ImportContext& context, PropertyId property) {
+    const std::string_view text = PropertyView(context, property);
+    return text.empty() ? KeywordId::NotFound : CascadedKeyword(text);
+}
 
 }  // namespace cssfilter
