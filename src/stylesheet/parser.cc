@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -56,10 +55,6 @@ constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
 
 unsigned char ClassOf(char c) {
     return ByteClasses[ByteOf(c)];
-}
-
-bool IsSpaceOrCombinator(char c) {
-    return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
 }
 
 // Room for the kept characters of a name or a value, reused for every pair of a parse. It only grows, and
@@ -266,7 +261,9 @@ SelectorList ParseSelectorGroup(std::string_view token) {
 // The piece is trimmed, runs of white space are cut to their first character, then the white space beside
 // each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
 // the character it reads (through a plain pointer: a write through the string itself could alias its own
-// size and data, which would then be read again for every character).
+// size and data, which would then be read again for every character). Put as one rule per character: a white
+// space is kept only behind a character that is neither white space nor a combinator, and a combinator takes
+// the place of a white space kept just before it.
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
@@ -277,36 +274,27 @@ void NormalizeSelector(std::string& piece) {
     while (begin < end && IsCssSpace(text[begin])) {
         ++begin;
     }
-    // Up to the first white space or combinator every character only moves to the front.
-    const auto plain = static_cast<std::size_t>(std::find_if(text + begin, text + end, IsSpaceOrCombinator) -
-                                                (text + begin));
-    std::memmove(text, text + begin, plain);
-    std::size_t kept = plain;
-    bool afterSpace = false;
-    bool afterCombinator = false;
-    for (std::size_t i = begin + plain; i < end; ++i) {
-        const char c = text[i];
-        if (!IsSpaceOrCombinator(c)) {
-            afterSpace = false;
-            afterCombinator = false;
-            text[kept++] = c;
-            continue;
+    constexpr unsigned char Marks = SpaceByte | CombinatorByte;
+    std::size_t kept = 0;
+    for (std::size_t i = begin; i < end;) {
+        // A run of other characters moves to the front as it is.
+        while (i < end && (ClassOf(text[i]) & Marks) == 0) {
+            text[kept++] = text[i++];
         }
-        const bool space = (ClassOf(c) & SpaceByte) != 0;
-        const bool repeatedSpace = space && afterSpace;
-        afterSpace = space;
-        if (repeatedSpace) {
-            continue;
+        // Then a run of white space and combinators, behind such a character or at the start.
+        bool spaceKept = false;
+        unsigned char before = 0;
+        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & Marks) != 0; ++i) {
+            if (mark == CombinatorByte) {
+                kept -= spaceKept ? 1 : 0;
+                spaceKept = false;
+                text[kept++] = text[i];
+            } else if (before == 0) {
+                spaceKept = true;
+                text[kept++] = text[i];
+            }
+            before = mark;
         }
-        if (afterCombinator && space) {
-            afterCombinator = false;
-            continue;
-        }
-        afterCombinator = (ClassOf(c) & CombinatorByte) != 0;
-        if (afterCombinator && kept != 0 && IsCssSpace(text[kept - 1])) {
-            --kept;
-        }
-        text[kept++] = c;
     }
     piece.resize(kept);
 }
