@@ -12,6 +12,7 @@
 #include "stylesheet/declaration_intake.h"
 #include "stylesheet/ruleset.h"
 #include "vocabulary/char_class.h"
+#include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
@@ -86,6 +87,33 @@ std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) 
     return {out, kept};
 }
 
+// Each name character in lower case, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> MakeFoldedNameChars() {
+    std::array<char, 256> folded{};
+    for (std::size_t b = 0; b < folded.size(); ++b) {
+        if ((ByteClasses[b] & NameByte) != 0) {
+            folded[b] = ToLowerAscii(static_cast<char>(b));
+        }
+    }
+    return folded;
+}
+
+constexpr std::array<char, 256> FoldedNameChars = MakeFoldedNameChars();
+
+// The name characters of `text` in lower case, written into `room`: the sheet's parse looks the name up
+// as it is, without folding it a second time.
+std::string_view TakeFoldedNameCharacters(std::string_view text, CharacterRoom& room) {
+    char* const out = room.AtLeast(text.size());
+    std::size_t kept = 0;
+    for (const char c : text) {
+        const char folded = FoldedNameChars[ByteOf(c)];
+        if (folded != 0) {
+            out[kept++] = folded;
+        }
+    }
+    return {out, kept};
+}
+
 // Writes the value characters of `text` at `out` + `kept` and gives the new count. A further ":" is dropped
 // like any other character a value does not keep; each white-space character gives its own blank once the
 // value holds a character, so runs are not merged.
@@ -145,8 +173,11 @@ struct PairBuffers {
     CharacterRoom value;
 };
 
-// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses.
-template <typename Take>
+using NameTaker = std::string_view (*)(std::string_view, CharacterRoom&);
+
+// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses; the name is the
+// one `TakeName` keeps.
+template <NameTaker TakeName, typename Take>
 void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
     while (!token.empty()) {
         const std::size_t end = std::min(token.find(';'), token.size());
@@ -156,7 +187,7 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& tak
         if (colon == std::string_view::npos) {
             continue;
         }
-        const std::string_view name = TakeNameCharacters(declaration.substr(0, colon), buffers.name);
+        const std::string_view name = TakeName(declaration.substr(0, colon), buffers.name);
         const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
         if (!name.empty() && !value.empty()) {
             take(name, value);
@@ -189,9 +220,10 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace(token, buffers, [declarations](std::string_view name, std::string_view value) {
-        AppendDeclaration(declarations, name, value);
-    });
+    ForEachPairInPlace<TakeFoldedNameCharacters>(
+        token, buffers, [declarations](std::string_view lowerName, std::string_view value) {
+            AppendDeclaration(declarations, GetLowerCasePropertyId(lowerName), value);
+        });
 }
 
 // The entries of a list that is filled again for every rule, moved into a list of their own that holds
@@ -302,9 +334,10 @@ void NormalizeSelector(std::string& piece) {
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace(token, buffers, [&take](std::string_view name, std::string_view value) {
-        take(std::string(name), std::string(value));
-    });
+    ForEachPairInPlace<TakeNameCharacters>(token, buffers,
+                                           [&take](std::string_view name, std::string_view value) {
+                                               take(std::string(name), std::string(value));
+                                           });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
