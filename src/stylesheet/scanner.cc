@@ -60,6 +60,29 @@ bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
            (rest.size() > 4 && (rest.starts_with("<!--") || rest.starts_with("-->")));
 }
 
+// The first byte from `at` on that has one of the classes `notOrdinary`, four bytes a step. The zero that
+// ends the text is a control byte, so this stops at the end without counting, and a byte is read only
+// behind one that was no zero.
+std::size_t SkipOrdinaryBytes(const char* text, std::size_t at, unsigned char notOrdinary) {
+    const auto stopsAt = [text, notOrdinary](std::size_t i) {
+        return (ByteClasses[ByteOf(text[i])] & notOrdinary) != 0;
+    };
+    for (;; at += 4) {
+        if (stopsAt(at)) {
+            return at;
+        }
+        if (stopsAt(at + 1)) {
+            return at + 1;
+        }
+        if (stopsAt(at + 2)) {
+            return at + 2;
+        }
+        if (stopsAt(at + 3)) {
+            return at + 3;
+        }
+    }
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -99,10 +122,7 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
     std::size_t at = start;
     std::size_t run = at;
     while (at < end) {
-        // The zero that ends the text is a control byte, so this stops at the end without counting.
-        while ((ByteClasses[ByteOf(text[at])] & notOrdinary) == 0) {
-            ++at;
-        }
+        at = SkipOrdinaryBytes(text, at, notOrdinary);
         if (at >= end) {
             break;
         }
