@@ -158,9 +158,30 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// The value characters of the raw text, written into `room`.
+// The text behind the leading white space when it keeps every one of its characters as it is: each a value
+// character or a blank. Empty when any would be dropped or changed.
+std::string_view KeptAsItIs(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && (ClassOf(text[begin]) & SpaceByte) != 0) {
+        ++begin;
+    }
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if ((ClassOf(text[i]) & ValueByte) == 0 && text[i] != ' ') {
+            return {};
+        }
+    }
+    return text.substr(begin);
+}
+
+// The value characters of the raw text: a view of the raw text itself when it keeps them all as they are,
+// else written into `room`.
 std::string_view TakeValueCharacters(std::string_view raw, CharacterRoom& room) {
     const ValueParts parts = WithoutImportant(raw);
+    if (parts.after.empty()) {
+        if (const std::string_view kept = KeptAsItIs(parts.before); !kept.empty()) {
+            return kept;
+        }
+    }
     char* const out = room.AtLeast(parts.before.size() + parts.after.size());
     const std::size_t kept =
         AppendValueCharacters(parts.after, out, AppendValueCharacters(parts.before, out, 0));
