@@ -68,7 +68,10 @@ void AppendFontWord(DeclarationSink sink, std::string_view word, std::string_vie
 }  // namespace
 
 void AppendDeclaration(DeclarationSink sink, std::string_view name, std::string_view value) {
-    const PropertyId id = GetPropertyId(name);
+    AppendDeclaration(sink, GetPropertyId(name), value);
+}
+
+void AppendDeclaration(DeclarationSink sink, PropertyId id, std::string_view value) {
     switch (id) {
         case PropertyId::NotFound:
             return;

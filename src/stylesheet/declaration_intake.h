@@ -5,12 +5,15 @@
 #include <string_view>
 
 #include "stylesheet/declaration.h"
+#include "vocabulary/property_table.h"
 
 namespace cssfilter {
 
 // Looks the property up by `name` (in any case) and hands the value to the expander of a shorthand, or
 // passes the pair on to AppendLonghand. An unknown property is dropped.
 void AppendDeclaration(DeclarationSink sink, std::string_view name, std::string_view value);
+// The same for a property already looked up.
+void AppendDeclaration(DeclarationSink sink, PropertyId id, std::string_view value);
 
 // "background": only the first word that is a colour survives, as background-color.
 void ExpandBackground(DeclarationSink sink, std::string_view value);

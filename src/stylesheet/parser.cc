@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "stylesheet/declaration_intake.h"
 #include "stylesheet/ruleset.h"
 #include "vocabulary/char_class.h"
+#include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
@@ -58,10 +58,6 @@ unsigned char ClassOf(char c) {
     return ByteClasses[ByteOf(c)];
 }
 
-bool IsSpaceOrCombinator(char c) {
-    return (ClassOf(c) & (SpaceByte | CombinatorByte)) != 0;
-}
-
 // Room for the kept characters of a name or a value, reused for every pair of a parse. It only grows, and
 // what it held is never kept, so growing copies and fills nothing.
 class CharacterRoom {
@@ -86,6 +82,33 @@ std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) 
     for (const char c : text) {
         if ((ClassOf(c) & NameByte) != 0) {
             out[kept++] = c;
+        }
+    }
+    return {out, kept};
+}
+
+// Each name character in lower case, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> MakeFoldedNameChars() {
+    std::array<char, 256> folded{};
+    for (std::size_t b = 0; b < folded.size(); ++b) {
+        if ((ByteClasses[b] & NameByte) != 0) {
+            folded[b] = ToLowerAscii(static_cast<char>(b));
+        }
+    }
+    return folded;
+}
+
+constexpr std::array<char, 256> FoldedNameChars = MakeFoldedNameChars();
+
+// The name characters of `text` in lower case, written into `room`: the sheet's parse looks the name up
+// as it is, without folding it a second time.
+std::string_view TakeFoldedNameCharacters(std::string_view text, CharacterRoom& room) {
+    char* const out = room.AtLeast(text.size());
+    std::size_t kept = 0;
+    for (const char c : text) {
+        const char folded = FoldedNameChars[ByteOf(c)];
+        if (folded != 0) {
+            out[kept++] = folded;
         }
     }
     return {out, kept};
@@ -135,9 +158,30 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// The value characters of the raw text, written into `room`.
+// The text behind the leading white space when it keeps every one of its characters as it is: each a value
+// character or a blank. Empty when any would be dropped or changed.
+std::string_view KeptAsItIs(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && (ClassOf(text[begin]) & SpaceByte) != 0) {
+        ++begin;
+    }
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if ((ClassOf(text[i]) & ValueByte) == 0 && text[i] != ' ') {
+            return {};
+        }
+    }
+    return text.substr(begin);
+}
+
+// The value characters of the raw text: a view of the raw text itself when it keeps them all as they are,
+// else written into `room`.
 std::string_view TakeValueCharacters(std::string_view raw, CharacterRoom& room) {
     const ValueParts parts = WithoutImportant(raw);
+    if (parts.after.empty()) {
+        if (const std::string_view kept = KeptAsItIs(parts.before); !kept.empty()) {
+            return kept;
+        }
+    }
     char* const out = room.AtLeast(parts.before.size() + parts.after.size());
     const std::size_t kept =
         AppendValueCharacters(parts.after, out, AppendValueCharacters(parts.before, out, 0));
@@ -150,8 +194,11 @@ struct PairBuffers {
     CharacterRoom value;
 };
 
-// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses.
-template <typename Take>
+using NameTaker = std::string_view (*)(std::string_view, CharacterRoom&);
+
+// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses; the name is the
+// one `TakeName` keeps.
+template <NameTaker TakeName, typename Take>
 void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
     while (!token.empty()) {
         const std::size_t end = std::min(token.find(';'), token.size());
@@ -161,7 +208,7 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& tak
         if (colon == std::string_view::npos) {
             continue;
         }
-        const std::string_view name = TakeNameCharacters(declaration.substr(0, colon), buffers.name);
+        const std::string_view name = TakeName(declaration.substr(0, colon), buffers.name);
         const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
         if (!name.empty() && !value.empty()) {
             take(name, value);
@@ -194,9 +241,10 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace(token, buffers, [declarations](std::string_view name, std::string_view value) {
-        AppendDeclaration(declarations, name, value);
-    });
+    ForEachPairInPlace<TakeFoldedNameCharacters>(
+        token, buffers, [declarations](std::string_view lowerName, std::string_view value) {
+            AppendDeclaration(declarations, GetLowerCasePropertyId(lowerName), value);
+        });
 }
 
 // The entries of a list that is filled again for every rule, moved into a list of their own that holds
@@ -266,7 +314,9 @@ SelectorList ParseSelectorGroup(std::string_view token) {
 // The piece is trimmed, runs of white space are cut to their first character, then the white space beside
 // each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
 // the character it reads (through a plain pointer: a write through the string itself could alias its own
-// size and data, which would then be read again for every character).
+// size and data, which would then be read again for every character). Put as one rule per character: a white
+// space is kept only behind a character that is neither white space nor a combinator, and a combinator takes
+// the place of a white space kept just before it.
 void NormalizeSelector(std::string& piece) {
     if (piece.size() < 2) {
         return;
@@ -277,36 +327,27 @@ void NormalizeSelector(std::string& piece) {
     while (begin < end && IsCssSpace(text[begin])) {
         ++begin;
     }
-    // Up to the first white space or combinator every character only moves to the front.
-    const auto plain = static_cast<std::size_t>(std::find_if(text + begin, text + end, IsSpaceOrCombinator) -
-                                                (text + begin));
-    std::memmove(text, text + begin, plain);
-    std::size_t kept = plain;
-    bool afterSpace = false;
-    bool afterCombinator = false;
-    for (std::size_t i = begin + plain; i < end; ++i) {
-        const char c = text[i];
-        if (!IsSpaceOrCombinator(c)) {
-            afterSpace = false;
-            afterCombinator = false;
-            text[kept++] = c;
-            continue;
+    constexpr unsigned char Marks = SpaceByte | CombinatorByte;
+    std::size_t kept = 0;
+    for (std::size_t i = begin; i < end;) {
+        // A run of other characters moves to the front as it is.
+        while (i < end && (ClassOf(text[i]) & Marks) == 0) {
+            text[kept++] = text[i++];
         }
-        const bool space = (ClassOf(c) & SpaceByte) != 0;
-        const bool repeatedSpace = space && afterSpace;
-        afterSpace = space;
-        if (repeatedSpace) {
-            continue;
+        // Then a run of white space and combinators, behind such a character or at the start.
+        bool spaceKept = false;
+        unsigned char before = 0;
+        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & Marks) != 0; ++i) {
+            if (mark == CombinatorByte) {
+                kept -= spaceKept ? 1 : 0;
+                spaceKept = false;
+                text[kept++] = text[i];
+            } else if (before == 0) {
+                spaceKept = true;
+                text[kept++] = text[i];
+            }
+            before = mark;
         }
-        if (afterCombinator && space) {
-            afterCombinator = false;
-            continue;
-        }
-        afterCombinator = (ClassOf(c) & CombinatorByte) != 0;
-        if (afterCombinator && kept != 0 && IsCssSpace(text[kept - 1])) {
-            --kept;
-        }
-        text[kept++] = c;
     }
     piece.resize(kept);
 }
@@ -314,9 +355,10 @@ void NormalizeSelector(std::string& piece) {
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace(token, buffers, [&take](std::string_view name, std::string_view value) {
-        take(std::string(name), std::string(value));
-    });
+    ForEachPairInPlace<TakeNameCharacters>(token, buffers,
+                                           [&take](std::string_view name, std::string_view value) {
+                                               take(std::string(name), std::string(value));
+                                           });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {

@@ -13,7 +13,7 @@ namespace {
 // control character, dropped, without looking any further.
 enum ByteClass : unsigned char {
     ControlByte = 1,
-    // "/", "<" and "-": a stop only where a comment or a marker really begins.
+    // "/" and "<": a stop only where a comment or a marker really begins.
     OpenerByte = 2,
     // The bytes that end a statement's text or mark it as an at-rule.
     SelectorStop = 4,
@@ -21,6 +21,9 @@ enum ByteClass : unsigned char {
     BlockStop = 8,
     // The bytes an at-rule's block counts.
     NestedBlockStop = 16,
+    // ">": a stop only where it ends a "-->", which is then cut from its first "-". The "-" is so common in
+    // CSS that a marker is looked for from its end.
+    CloserByte = 32,
 };
 
 constexpr std::array<unsigned char, 256> MakeByteClasses() {
@@ -30,9 +33,10 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
             classes[b] = ControlByte;
         }
     }
-    for (const char c : {'/', '<', '-'}) {
+    for (const char c : {'/', '<'}) {
         classes[ByteOf(c)] = OpenerByte;
     }
+    classes['>'] = CloserByte;
     for (const char c : {';', '{', '@'}) {
         classes[ByteOf(c)] |= SelectorStop;
     }
@@ -43,9 +47,9 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
 
 constexpr std::array<unsigned char, 256> ByteClasses = MakeByteClasses();
 
-// The second byte of whatever SkipComments skips: it tells most "/", "<" and "-" apart from one at once.
+// The second byte of a comment or a "<!--": it tells most "/" and "<" apart from one at once.
 bool CanFollowOpener(char c) {
-    return c == '*' || c == '!' || c == '-';
+    return c == '*' || c == '!';
 }
 
 // Whether SkipComments would move at `at`. The "<!--" or "-->" tested here is the first thing it would skip;
@@ -54,6 +58,29 @@ bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
     return rest.starts_with("/*") ||
            (rest.size() > 4 && (rest.starts_with("<!--") || rest.starts_with("-->")));
+}
+
+// The first byte from `at` on that has one of the classes `notOrdinary`, four bytes a step. The zero that
+// ends the text is a control byte, so this stops at the end without counting, and a byte is read only
+// behind one that was no zero.
+std::size_t SkipOrdinaryBytes(const char* text, std::size_t at, unsigned char notOrdinary) {
+    const auto stopsAt = [text, notOrdinary](std::size_t i) {
+        return (ByteClasses[ByteOf(text[i])] & notOrdinary) != 0;
+    };
+    for (;; at += 4) {
+        if (stopsAt(at)) {
+            return at;
+        }
+        if (stopsAt(at + 1)) {
+            return at + 1;
+        }
+        if (stopsAt(at + 2)) {
+            return at + 2;
+        }
+        if (stopsAt(at + 3)) {
+            return at + 3;
+        }
+    }
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -88,16 +115,14 @@ void Scanner::TakeCharacter() {
 // Takes bytes up to the first one of class `stops` or the first comment or marker, or up to the end of the
 // text, a run at a time; control characters are dropped between the runs.
 void Scanner::TakeOrdinaryRun(unsigned char stops) {
-    const unsigned char notOrdinary = stops | OpenerByte | ControlByte;
+    const unsigned char notOrdinary = stops | OpenerByte | CloserByte | ControlByte;
     const char* const text = input_.data();
     const std::size_t end = input_.size();
-    std::size_t at = cursor_;
+    const std::size_t start = cursor_;
+    std::size_t at = start;
     std::size_t run = at;
     while (at < end) {
-        // The zero that ends the text is a control byte, so this stops at the end without counting.
-        while ((ByteClasses[ByteOf(text[at])] & notOrdinary) == 0) {
-            ++at;
-        }
+        at = SkipOrdinaryBytes(text, at, notOrdinary);
         if (at >= end) {
             break;
         }
@@ -105,6 +130,12 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
         // Behind a byte before the end stands at worst the terminating zero.
         if ((byteClass & stops) != 0 || ((byteClass & OpenerByte) != 0 && CanFollowOpener(text[at + 1]) &&
                                          CommentOrMarkerAt(input_, at))) {
+            break;
+        }
+        // The two "-" of a marker hold no control byte, so they are still in the run.
+        if ((byteClass & CloserByte) != 0 && at >= start + 2 && text[at - 1] == '-' && text[at - 2] == '-' &&
+            CommentOrMarkerAt(input_, at - 2)) {
+            at -= 2;
             break;
         }
         if ((byteClass & ControlByte) != 0) {

@@ -125,6 +125,15 @@ PropertyId GetPropertyId(std::string_view name) {
     return entry == nullptr ? PropertyId::NotFound : static_cast<PropertyId>(entry->Id);
 }
 
+PropertyId GetLowerCasePropertyId(std::string_view lowerName) {
+    if (lowerName.size() > LongestName) {
+        return PropertyId::NotFound;
+    }
+    const PropertyEntry* entry =
+        FindPropertyEntry(lowerName.data(), static_cast<std::uint32_t>(lowerName.size()));
+    return entry == nullptr ? PropertyId::NotFound : static_cast<PropertyId>(entry->Id);
+}
+
 const char* GetPropertyName(std::int16_t id) {
     const PropertyEntry* entry = EntryOfId(id);
     return entry == nullptr ? nullptr : entry->Name;

@@ -146,6 +146,8 @@ const PropertyEntry* FindPropertyEntry(const char* text, std::uint32_t length);
 PropertyId GetPropertyId(const char* name);
 // The same for the name a view holds, read up to its first zero byte as the form above reads it.
 PropertyId GetPropertyId(std::string_view name);
+// The id of a name that is in lower case already and holds no zero byte, looked up as it is.
+PropertyId GetLowerCasePropertyId(std::string_view lowerName);
 
 // The name of the property whose id is `id` read as a signed 16-bit value; null for every other id.
 const char* GetPropertyName(std::int16_t id);

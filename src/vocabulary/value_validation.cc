@@ -218,6 +218,10 @@ bool IsColor(std::string_view value) {
     if (text.front() == '#') {
         return IsHexColor(text);
     }
+    // Every colour name is letters alone, so a word with any other character is looked up in no table.
+    if (!std::all_of(text.begin(), text.end(), IsAsciiAlpha)) {
+        return false;
+    }
     return !ColorNameValue(LowerCaseCopy(text).View()).empty();
 }
 

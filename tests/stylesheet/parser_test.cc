@@ -75,6 +75,7 @@ const SheetCase SheetCases[] = {
     // Declarations: names in any case, values keep theirs; the trailing blank goes.
     {"h1 { color : red }", "h1 {\n  color: red\n}\n"},
     {"h1 { COLOR: Red }", "h1 {\n  color: Red\n}\n"},
+    {"h1 { Col\xC3\xA9OR: Red; MARGIN-left: 1pt }", "h1 {\n  color: Red\n  margin-left: 1pt\n}\n"},
     {"h1 { a: ; color: red; x: 1 }", "h1 {\n  color: red\n}\n"},
     {"h1 { color: red; color: blue }", "h1 {\n  color: red\n  color: blue\n}\n"},
     // Malformed CSS is dropped silently.
@@ -236,6 +237,10 @@ TEST(ForEachDeclarationPairTest, KeepsOnlyTheCharactersOfNamesAndValues) {
         {"color:red;;", "[color=red]"},
         {"color red; : red; a:", ""},
         {"a:b:c", "[a=bc]"},
+        {"a:\t b c", "[a=b c]"},
+        {"a: b\tc ", "[a=b c ]"},
+        {"a: \t_ b", "[a=b]"},
+        {"a: \t ", ""},
         {"a: 1; b: 2;", "[a=1][b=2]"},
         {"", ""},
         {";", ""},

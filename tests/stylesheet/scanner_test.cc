@@ -61,12 +61,17 @@ const StatementCase StatementCases[] = {
     {"<!-- h1 { color: red } -->",
      "SelectorReady [ h1 ]\nBlockReady [color: red ]\nSelector [-->]\n"},
     {"a-->b {x}", "SelectorReady [ab ]\nBlockReady [x]\n"},
+    {"a--->b {x}", "SelectorReady [a-b ]\nBlockReady [x]\n"},
+    {"a->b>c-->d {x}", "SelectorReady [a->b>cd ]\nBlockReady [x]\n"},
     {"<!---->h1 {x}", "SelectorReady [h1 ]\nBlockReady [x]\n"},
+    {"<!--->x {y}", "SelectorReady [->x ]\nBlockReady [y]\n"},
     {"h1 {x} <!--", "SelectorReady [h1 ]\nBlockReady [x]\nSelector [<!--]\n"},
     // Inside a statement a marker counts by what remains from its first character, and a "/" or "-" that
     // begins nothing is text.
     {"h1{a-->b}", "SelectorReady [h1]\nBlockReady [ab]\n"},
     {"h1{a-->}", "SelectorReady [h1]\nBlockReady [a-->]\n"},
+    {"h1{-->a;b}", "SelectorReady [h1]\nBlockReady [a;b]\n"},
+    {"h1{a-\n->b}", "SelectorReady [h1]\nBlockReady [a-->b]\n"},
     {"h1{a<!--b}", "SelectorReady [h1]\nBlockReady [ab]\n"},
     {"h1{a:1/2;b:-3\n-->}c{d}", "SelectorReady [h1]\nBlockReady [a:1/2;b:-3]\nSelectorReady [c]\nBlockReady [d]\n"},
     {"h-1/x<p{a/}", "SelectorReady [h-1/x<p]\nBlockReady [a/]\n"},

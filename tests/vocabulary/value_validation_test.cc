@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary/char_class.h"
+#include "vocabulary/colors.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
@@ -391,6 +393,15 @@ TEST(IsColorTest, FunctionsHexAndNames) {
     };
     for (const PredicateCase& c : cases) {
         EXPECT_EQ(IsColor(c.value), c.expected) << '"' << c.value << '"';
+    }
+}
+
+TEST(IsColorTest, EveryColourNameInEitherCase) {
+    for (const auto& [name, value] : GetColorNameMap()) {
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(), ToUpperAscii);
+        EXPECT_TRUE(IsColor(name)) << name;
+        EXPECT_TRUE(IsColor(upper)) << upper;
     }
 }
 
