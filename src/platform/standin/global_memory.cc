@@ -1,37 +1,75 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/standin/fault_state.h"
 
 namespace {
 
-// The bytes live in a vector, so that a block grown step by step is moved, not copied, most of the time, as a
-// real heap grows a block in place when there is room behind it.
-struct Block {
-    std::vector<unsigned char> bytes;
-    unsigned locks = 0;
+// The bytes live in C heap storage, so that a grown block is resized by realloc: in place when there is room
+// behind it, and for a large block by remapping its pages rather than copying them, as a real heap grows a
+// large block. `capacity` is what the storage holds; `size` what the block has.
+struct Storage {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
 
+struct Block {
+    std::unique_ptr<unsigned char, Storage> bytes;
+    SIZE_T size = 0;
+    SIZE_T capacity = 0;
+    unsigned locks = 0;
+
+    unsigned char* Data() const { return bytes.get(); }
+};
+
+// A block of `size` zero bytes; an empty block when the storage cannot be had (`size` not 0).
 Block NewBlock(SIZE_T size) {
-    return Block{std::vector<unsigned char>(size), 0};
+    Block block;
+    block.bytes.reset(static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1)));
+    if (block.bytes) {
+        block.size = size;
+        block.capacity = size;
+    }
+    return block;
 }
 
-// The block resized in place when the storage behind it allows; resize() zero-fills what it adds, also over
-// bytes a shrink left in the capacity.
-Block ResizedInPlace(Block& block, SIZE_T size) {
-    Block resized{std::move(block.bytes), 0};
-    resized.bytes.resize(size);
-    return resized;
+bool Allocated(const Block& block, SIZE_T size) {
+    return block.bytes != nullptr && block.size == size;
+}
+
+// The block resized in place when the storage behind it allows. A growth beyond the storage at least doubles
+// it, so that a block grown step by step is resized a bounded number of times; what the block gains is
+// zero-filled, also over bytes a shrink left in the storage. False, the block unchanged, when no storage
+// can be had.
+bool ResizeInPlace(Block& block, SIZE_T size) {
+    if (size > block.capacity) {
+        const SIZE_T capacity = std::max(size, 2 * block.capacity);
+        auto* grown = static_cast<unsigned char*>(std::realloc(block.bytes.get(), capacity));
+        if (grown == nullptr) {
+            return false;
+        }
+        static_cast<void>(block.bytes.release());
+        block.bytes.reset(grown);
+        block.capacity = capacity;
+    }
+    if (size > block.size) {
+        std::memset(block.Data() + block.size, 0, size - block.size);
+    }
+    block.size = size;
+    return true;
 }
 
 // The block in new storage, zero-filled behind the kept bytes; the old storage goes with the old block. Both
 // exist during the copy, so the address always changes, as it does when KERNEL32 has to move a block.
 Block ResizedByMoving(const Block& block, SIZE_T size) {
     Block moved = NewBlock(size);
-    std::copy_n(block.bytes.begin(), std::min(size, block.bytes.size()), moved.bytes.begin());
+    if (Allocated(moved, size)) {
+        std::memcpy(moved.Data(), block.Data(), std::min(size, block.size));
+    }
     return moved;
 }
 
@@ -86,7 +124,11 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
     }
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
-    return heap.Add(NewBlock(bytes));
+    Block block = NewBlock(bytes);
+    if (!Allocated(block, bytes)) {
+        return nullptr;
+    }
+    return heap.Add(std::move(block));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
@@ -101,8 +143,18 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
     if (block == nullptr || block->locks != 0) {
         return nullptr;
     }
-    Block resized = moving && bytes != block->bytes.size() ? ResizedByMoving(*block, bytes)
-                                                           : ResizedInPlace(*block, bytes);
+    Block resized;
+    if (moving && bytes != block->size) {
+        resized = ResizedByMoving(*block, bytes);
+        if (!Allocated(resized, bytes)) {
+            return nullptr;
+        }
+    } else {
+        if (!ResizeInPlace(*block, bytes)) {
+            return nullptr;
+        }
+        resized = std::move(*block);
+    }
     heap.Remove(handle);
     // Always a new handle, so that a caller who keeps using the old one is caught at once.
     return heap.Add(std::move(resized));
@@ -116,11 +168,11 @@ LPVOID GlobalLock(HGLOBAL handle) {
     std::lock_guard guard(heap.mutex);
     Block* block = heap.Find(handle);
     // KERNEL32 gives a movable block of no bytes no address to lock, and takes no lock on it.
-    if (block == nullptr || block->bytes.empty()) {
+    if (block == nullptr || block->size == 0) {
         return nullptr;
     }
     ++block->locks;
-    return block->bytes.data();
+    return block->Data();
 }
 
 BOOL GlobalUnlock(HGLOBAL handle) {
@@ -144,7 +196,7 @@ SIZE_T GlobalSize(HGLOBAL handle) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     const Block* block = heap.Find(handle);
-    return block == nullptr ? 0 : block->bytes.size();
+    return block == nullptr ? 0 : block->size;
 }
 
 size_t PlatformLiveBlocks(void) {
