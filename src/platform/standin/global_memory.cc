@@ -3,72 +3,182 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/standin/fault_state.h"
 
 namespace {
 
-// The bytes live in C heap storage, so that a grown block is resized by realloc: in place when there is room
-// behind it, and for a large block by remapping its pages rather than copying them, as a real heap grows a
-// large block. `capacity` is what the storage holds; `size` what the block has.
-struct Storage {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
+// A block this large gets pages of its own, as a real heap gives a large block, so that it grows by
+// remapping its pages (no copy) and what it gains comes as fresh pages, zero already.
+constexpr SIZE_T MappedFrom = SIZE_T{1} << 20;
+
+SIZE_T PageSize() {
+    static const auto size = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// The pages that hold `size` bytes, at least one.
+SIZE_T WholePages(SIZE_T size) {
+    const SIZE_T page = PageSize();
+    return std::max(page, (size + page - 1) / page * page);
+}
+
+// A block's bytes: C heap storage resized by realloc while small, pages of their own once large. Every byte
+// a block gains reads zero, also one a shrink had left behind: a small block zero-fills its growth, a large
+// one keeps zero what lies behind its size in its pages.
+class Storage {
+  public:
+    Storage() = default;
+    Storage(Storage&& other) noexcept { *this = std::move(other); }
+    Storage& operator=(Storage&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+            mapped_ = std::exchange(other.mapped_, false);
+        }
+        return *this;
+    }
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+    ~Storage() { Release(); }
+
+    // `size` zero bytes; no storage (Data() null) when it cannot be had.
+    static Storage Zeroed(SIZE_T size) {
+        Storage storage;
+        if (size >= MappedFrom) {
+            void* pages =
+                mmap(nullptr, WholePages(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pages == MAP_FAILED) {
+                return storage;
+            }
+            storage.data_ = static_cast<unsigned char*>(pages);
+            storage.capacity_ = WholePages(size);
+            storage.mapped_ = true;
+        } else {
+            storage.data_ = static_cast<unsigned char*>(std::calloc(std::max<SIZE_T>(size, 1), 1));
+            if (storage.data_ == nullptr) {
+                return storage;
+            }
+            storage.capacity_ = size;
+        }
+        storage.size_ = size;
+        return storage;
+    }
+
+    unsigned char* Data() const { return data_; }
+    SIZE_T Size() const { return size_; }
+
+    // In place when the storage behind the bytes allows; false, the bytes unchanged, when no storage can be
+    // had for the growth.
+    bool Resize(SIZE_T size) {
+        if (mapped_) {
+            return ResizePages(size);
+        }
+        if (size >= MappedFrom && size > capacity_) {
+            return MoveToPages(size);
+        }
+        return ResizeHeap(size);
+    }
+
+  private:
+    // A growth beyond the storage at least doubles it, so that a block grown step by step is resized a
+    // bounded number of times.
+    bool ResizeHeap(SIZE_T size) {
+        if (size > capacity_) {
+            const SIZE_T capacity = std::max(size, 2 * capacity_);
+            auto* grown = static_cast<unsigned char*>(std::realloc(data_, capacity));
+            if (grown == nullptr) {
+                return false;
+            }
+            data_ = grown;
+            capacity_ = capacity;
+        }
+        if (size > size_) {
+            std::memset(data_ + size_, 0, size - size_);
+        }
+        size_ = size;
+        return true;
+    }
+
+    bool MoveToPages(SIZE_T size) {
+        Storage pages = Zeroed(size);
+        if (pages.Data() == nullptr) {
+            return false;
+        }
+        std::memcpy(pages.Data(), data_, size_);
+        *this = std::move(pages);
+        return true;
+    }
+
+    // Pages a shrink gives up go back to the system; the bytes it drops from the pages it keeps are zeroed,
+    // so that a later growth finds zeros there as it finds them in fresh pages.
+    bool ResizePages(SIZE_T size) {
+        const SIZE_T capacity = WholePages(size);
+        if (size < size_) {
+            std::memset(data_ + size, 0, std::min(size_, capacity) - size);
+            if (capacity < capacity_ && mremap(data_, capacity_, capacity, 0) != MAP_FAILED) {
+                capacity_ = capacity;
+            } else if (size_ > capacity) {
+                std::memset(data_ + capacity, 0, size_ - capacity);
+            }
+        } else if (capacity > capacity_) {
+            void* pages = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+            if (pages == MAP_FAILED) {
+                return false;
+            }
+            data_ = static_cast<unsigned char*>(pages);
+            capacity_ = capacity;
+        }
+        size_ = size;
+        return true;
+    }
+
+    void Release() {
+        if (mapped_) {
+            munmap(data_, capacity_);
+        } else {
+            std::free(data_);
+        }
+        data_ = nullptr;
+        size_ = 0;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
+    unsigned char* data_ = nullptr;
+    SIZE_T size_ = 0;
+    // What the storage holds: the heap storage's bytes, or the whole pages of a large block.
+    SIZE_T capacity_ = 0;
+    bool mapped_ = false;
 };
 
 struct Block {
-    std::unique_ptr<unsigned char, Storage> bytes;
-    SIZE_T size = 0;
-    SIZE_T capacity = 0;
+    Storage bytes;
     unsigned locks = 0;
-
-    unsigned char* Data() const { return bytes.get(); }
 };
 
-// A block of `size` zero bytes; an empty block when the storage cannot be had (`size` not 0).
+// A block of `size` zero bytes; one without storage when it cannot be had.
 Block NewBlock(SIZE_T size) {
-    Block block;
-    block.bytes.reset(static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1)));
-    if (block.bytes) {
-        block.size = size;
-        block.capacity = size;
-    }
-    return block;
+    return Block{Storage::Zeroed(size), 0};
 }
 
-bool Allocated(const Block& block, SIZE_T size) {
-    return block.bytes != nullptr && block.size == size;
-}
-
-// The block resized in place when the storage behind it allows. A growth beyond the storage at least doubles
-// it, so that a block grown step by step is resized a bounded number of times; what the block gains is
-// zero-filled, also over bytes a shrink left in the storage. False, the block unchanged, when no storage
-// can be had.
-bool ResizeInPlace(Block& block, SIZE_T size) {
-    if (size > block.capacity) {
-        const SIZE_T capacity = std::max(size, 2 * block.capacity);
-        auto* grown = static_cast<unsigned char*>(std::realloc(block.bytes.get(), capacity));
-        if (grown == nullptr) {
-            return false;
-        }
-        static_cast<void>(block.bytes.release());
-        block.bytes.reset(grown);
-        block.capacity = capacity;
-    }
-    if (size > block.size) {
-        std::memset(block.Data() + block.size, 0, size - block.size);
-    }
-    block.size = size;
-    return true;
+bool Allocated(const Block& block) {
+    return block.bytes.Data() != nullptr;
 }
 
 // The block in new storage, zero-filled behind the kept bytes; the old storage goes with the old block. Both
 // exist during the copy, so the address always changes, as it does when KERNEL32 has to move a block.
 Block ResizedByMoving(const Block& block, SIZE_T size) {
     Block moved = NewBlock(size);
-    if (Allocated(moved, size)) {
-        std::memcpy(moved.Data(), block.Data(), std::min(size, block.size));
+    if (Allocated(moved)) {
+        std::memcpy(moved.bytes.Data(), block.bytes.Data(), std::min(size, block.bytes.Size()));
     }
     return moved;
 }
@@ -125,7 +235,7 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     Block block = NewBlock(bytes);
-    if (!Allocated(block, bytes)) {
+    if (!Allocated(block)) {
         return nullptr;
     }
     return heap.Add(std::move(block));
@@ -144,13 +254,13 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
         return nullptr;
     }
     Block resized;
-    if (moving && bytes != block->size) {
+    if (moving && bytes != block->bytes.Size()) {
         resized = ResizedByMoving(*block, bytes);
-        if (!Allocated(resized, bytes)) {
+        if (!Allocated(resized)) {
             return nullptr;
         }
     } else {
-        if (!ResizeInPlace(*block, bytes)) {
+        if (!block->bytes.Resize(bytes)) {
             return nullptr;
         }
         resized = std::move(*block);
@@ -168,11 +278,11 @@ LPVOID GlobalLock(HGLOBAL handle) {
     std::lock_guard guard(heap.mutex);
     Block* block = heap.Find(handle);
     // KERNEL32 gives a movable block of no bytes no address to lock, and takes no lock on it.
-    if (block == nullptr || block->size == 0) {
+    if (block == nullptr || block->bytes.Size() == 0) {
         return nullptr;
     }
     ++block->locks;
-    return block->Data();
+    return block->bytes.Data();
 }
 
 BOOL GlobalUnlock(HGLOBAL handle) {
@@ -196,7 +306,7 @@ SIZE_T GlobalSize(HGLOBAL handle) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     const Block* block = heap.Find(handle);
-    return block == nullptr ? 0 : block->size;
+    return block == nullptr ? 0 : block->bytes.Size();
 }
 
 size_t PlatformLiveBlocks(void) {
