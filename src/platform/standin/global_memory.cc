@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -18,8 +19,8 @@ namespace {
 constexpr SIZE_T MappedFrom = SIZE_T{1} << 20;
 
 SIZE_T PageSize() {
-    static const auto size = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
-    return size;
+    static const auto Size = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+    return Size;
 }
 
 // The pages that hold `size` bytes, at least one.
@@ -28,27 +29,25 @@ SIZE_T WholePages(SIZE_T size) {
     return std::max(page, (size + page - 1) / page * page);
 }
 
+// Gives storage back the way it was had: pages of their own are unmapped, heap storage is freed.
+struct StorageRelease {
+    // The bytes of the pages; 0 for heap storage.
+    SIZE_T mappedBytes = 0;
+
+    void operator()(unsigned char* bytes) const {
+        if (mappedBytes != 0) {
+            munmap(bytes, mappedBytes);
+        } else {
+            std::free(bytes);
+        }
+    }
+};
+
 // A block's bytes: C heap storage resized by realloc while small, pages of their own once large. Every byte
 // a block gains reads zero, also one a shrink had left behind: a small block zero-fills its growth, a large
 // one keeps zero what lies behind its size in its pages.
 class Storage {
   public:
-    Storage() = default;
-    Storage(Storage&& other) noexcept { *this = std::move(other); }
-    Storage& operator=(Storage&& other) noexcept {
-        if (this != &other) {
-            Release();
-            data_ = std::exchange(other.data_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-            capacity_ = std::exchange(other.capacity_, 0);
-            mapped_ = std::exchange(other.mapped_, false);
-        }
-        return *this;
-    }
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
-    ~Storage() { Release(); }
-
     // `size` zero bytes; no storage (Data() null) when it cannot be had.
     static Storage Zeroed(SIZE_T size) {
         Storage storage;
@@ -58,50 +57,57 @@ class Storage {
             if (pages == MAP_FAILED) {
                 return storage;
             }
-            storage.data_ = static_cast<unsigned char*>(pages);
-            storage.capacity_ = WholePages(size);
-            storage.mapped_ = true;
+            storage.TakePages(pages, WholePages(size));
         } else {
-            storage.data_ = static_cast<unsigned char*>(std::calloc(std::max<SIZE_T>(size, 1), 1));
-            if (storage.data_ == nullptr) {
+            storage.data_.reset(static_cast<unsigned char*>(std::calloc(std::max<SIZE_T>(size, 1), 1)));
+            if (!storage.data_) {
                 return storage;
             }
-            storage.capacity_ = size;
+            storage.heapCapacity_ = size;
         }
         storage.size_ = size;
         return storage;
     }
 
-    unsigned char* Data() const { return data_; }
+    unsigned char* Data() const { return data_.get(); }
     SIZE_T Size() const { return size_; }
 
     // In place when the storage behind the bytes allows; false, the bytes unchanged, when no storage can be
     // had for the growth.
     bool Resize(SIZE_T size) {
-        if (mapped_) {
+        if (MappedBytes() != 0) {
             return ResizePages(size);
         }
-        if (size >= MappedFrom && size > capacity_) {
+        if (size >= MappedFrom && size > heapCapacity_) {
             return MoveToPages(size);
         }
         return ResizeHeap(size);
     }
 
   private:
+    SIZE_T MappedBytes() const { return data_.get_deleter().mappedBytes; }
+
+    void TakePages(void* pages, SIZE_T bytes) {
+        static_cast<void>(data_.release());
+        data_.get_deleter().mappedBytes = bytes;
+        data_.reset(static_cast<unsigned char*>(pages));
+    }
+
     // A growth beyond the storage at least doubles it, so that a block grown step by step is resized a
     // bounded number of times.
     bool ResizeHeap(SIZE_T size) {
-        if (size > capacity_) {
-            const SIZE_T capacity = std::max(size, 2 * capacity_);
-            auto* grown = static_cast<unsigned char*>(std::realloc(data_, capacity));
+        if (size > heapCapacity_) {
+            const SIZE_T capacity = std::max(size, 2 * heapCapacity_);
+            auto* grown = static_cast<unsigned char*>(std::realloc(data_.get(), capacity));
             if (grown == nullptr) {
                 return false;
             }
-            data_ = grown;
-            capacity_ = capacity;
+            static_cast<void>(data_.release());
+            data_.reset(grown);
+            heapCapacity_ = capacity;
         }
         if (size > size_) {
-            std::memset(data_ + size_, 0, size - size_);
+            std::memset(data_.get() + size_, 0, size - size_);
         }
         size_ = size;
         return true;
@@ -109,10 +115,10 @@ class Storage {
 
     bool MoveToPages(SIZE_T size) {
         Storage pages = Zeroed(size);
-        if (pages.Data() == nullptr) {
+        if (!pages.data_) {
             return false;
         }
-        std::memcpy(pages.Data(), data_, size_);
+        std::memcpy(pages.Data(), Data(), size_);
         *this = std::move(pages);
         return true;
     }
@@ -120,43 +126,30 @@ class Storage {
     // Pages a shrink gives up go back to the system; the bytes it drops from the pages it keeps are zeroed,
     // so that a later growth finds zeros there as it finds them in fresh pages.
     bool ResizePages(SIZE_T size) {
-        const SIZE_T capacity = WholePages(size);
+        const SIZE_T held = MappedBytes();
+        const SIZE_T needed = WholePages(size);
         if (size < size_) {
-            std::memset(data_ + size, 0, std::min(size_, capacity) - size);
-            if (capacity < capacity_ && mremap(data_, capacity_, capacity, 0) != MAP_FAILED) {
-                capacity_ = capacity;
-            } else if (size_ > capacity) {
-                std::memset(data_ + capacity, 0, size_ - capacity);
+            std::memset(Data() + size, 0, std::min(size_, needed) - size);
+            if (needed < held && mremap(Data(), held, needed, 0) != MAP_FAILED) {
+                data_.get_deleter().mappedBytes = needed;
+            } else if (size_ > needed) {
+                std::memset(Data() + needed, 0, size_ - needed);
             }
-        } else if (capacity > capacity_) {
-            void* pages = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+        } else if (needed > held) {
+            void* pages = mremap(Data(), held, needed, MREMAP_MAYMOVE);
             if (pages == MAP_FAILED) {
                 return false;
             }
-            data_ = static_cast<unsigned char*>(pages);
-            capacity_ = capacity;
+            TakePages(pages, needed);
         }
         size_ = size;
         return true;
     }
 
-    void Release() {
-        if (mapped_) {
-            munmap(data_, capacity_);
-        } else {
-            std::free(data_);
-        }
-        data_ = nullptr;
-        size_ = 0;
-        capacity_ = 0;
-        mapped_ = false;
-    }
-
-    unsigned char* data_ = nullptr;
+    std::unique_ptr<unsigned char, StorageRelease> data_;
     SIZE_T size_ = 0;
-    // What the storage holds: the heap storage's bytes, or the whole pages of a large block.
-    SIZE_T capacity_ = 0;
-    bool mapped_ = false;
+    // What heap storage holds; pages of their own keep their size in the release.
+    SIZE_T heapCapacity_ = 0;
 };
 
 struct Block {
@@ -176,6 +169,8 @@ bool Allocated(const Block& block) {
 // The block in new storage, zero-filled behind the kept bytes; the old storage goes with the old block. Both
 // exist during the copy, so the address always changes, as it does when KERNEL32 has to move a block.
 Block ResizedByMoving(const Block& block, SIZE_T size) {
+    // The storage's release frees what calloc gave; the analyzer does not follow it there.
+    // NOLINTNEXTLINE(clang-analyzer-unix.Malloc)
     Block moved = NewBlock(size);
     if (Allocated(moved)) {
         std::memcpy(moved.bytes.Data(), block.bytes.Data(), std::min(size, block.bytes.Size()));
@@ -234,6 +229,8 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
     }
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
+    // The storage's release frees what calloc gave; the analyzer does not follow it there.
+    // NOLINTNEXTLINE(clang-analyzer-unix.Malloc)
     Block block = NewBlock(bytes);
     if (!Allocated(block)) {
         return nullptr;
