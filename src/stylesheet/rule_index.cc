@@ -1,5 +1,9 @@
 #include "stylesheet/rule_index.h"
 
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
 namespace cssfilter {
 
 namespace {
@@ -26,6 +30,15 @@ void AppendPositionOnce(std::vector<std::size_t>& positions, std::size_t positio
     }
 }
 
+// Both halves of the full hash folded into the 32 bits a place holds, so that neither is lost to the mask.
+std::uint32_t ShortHash(std::string_view text) {
+    const std::size_t full = std::hash<std::string_view>{}(text);
+    return static_cast<std::uint32_t>(full ^ (full >> 32U));
+}
+
+// The table has at least twice as many places as entries, so a probe ends after a few places.
+constexpr std::size_t FirstTableSize = 64;
+
 }  // namespace
 
 void RuleIndex::TextEntry::AppendOnce(std::size_t position) {
@@ -42,6 +55,32 @@ std::span<const std::size_t> RuleIndex::TextEntry::Positions() const {
     return more.empty() ? std::span<const std::size_t>(&first, 1) : std::span<const std::size_t>(more);
 }
 
+std::size_t RuleIndex::PlaceOf(std::string_view text, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
+        const Slot& slot = slots_[place];
+        if (slot.entry == 0 || (slot.hash == hash && entries_[slot.entry - 1].keeper->Text() == text)) {
+            return place;
+        }
+    }
+}
+
+void RuleIndex::GrowTable() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? FirstTableSize : 2 * old.size(), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) {
+            continue;
+        }
+        std::size_t place = slot.hash & mask;
+        while (slots_[place].entry != 0) {
+            place = (place + 1) & mask;
+        }
+        slots_[place] = slot;
+    }
+}
+
 void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
     for (const std::shared_ptr<Selector>& selector : rule.selectors) {
         if (!selector) {
@@ -51,21 +90,31 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
             AppendPositionOnce(notTextual_, position);
             continue;
         }
-        const std::string_view text = selector->Text();
-        if (const auto entry = byText_.find(text); entry != byText_.end()) {
-            entry->second.AppendOnce(position);
-        } else {
-            byText_.emplace(text, TextEntry{selector, position, {}});
+        if (2 * (entries_.size() + 1) > slots_.size()) {
+            GrowTable();
         }
+        const std::string_view text = selector->Text();
+        const std::uint32_t hash = ShortHash(text);
+        Slot& slot = slots_[PlaceOf(text, hash)];
+        if (slot.entry != 0) {
+            entries_[slot.entry - 1].AppendOnce(position);
+            continue;
+        }
+        // A place numbers its entry in 32 bits.
+        if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("too many selector texts");
+        }
+        entries_.push_back(TextEntry{selector, position, {}});
+        slot = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
     }
 }
 
 std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
-    const auto entry = byText_.find(text);
-    if (entry == byText_.end()) {
+    if (slots_.empty()) {
         return {};
     }
-    return entry->second.Positions();
+    const Slot& slot = slots_[PlaceOf(text, ShortHash(text))];
+    return slot.entry == 0 ? std::span<const std::size_t>() : entries_[slot.entry - 1].Positions();
 }
 
 }  // namespace cssfilter

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "stylesheet/ruleset.h"
-#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -33,7 +31,8 @@ class RuleIndex {
     // The rules listing one selector text. The first position is held in place, since most texts are listed
     // by one rule only; `more` holds them all once there is a second.
     struct TextEntry {
-        // The first selector seen with the text: the key views its text, which lives as long as it does.
+        // The first selector seen with the text: the entry's text is its text, which lives as long as it
+        // does.
         std::shared_ptr<const Selector> keeper;
         std::size_t first = 0;
         std::vector<std::size_t> more;
@@ -42,10 +41,20 @@ class RuleIndex {
         std::span<const std::size_t> Positions() const;
     };
 
-    // The entries live as long as the index and none is ever removed, so they are carved out of blocks that
-    // go all at once with it.
-    std::pmr::monotonic_buffer_resource entryStorage_;
-    std::pmr::unordered_map<std::string_view, TextEntry, TextHash> byText_{&entryStorage_};
+    // A place of the open-addressed table: a text's short hash beside the number of its entry plus one (0
+    // for a free place). A probe compares the hashes held here and reads an entry only on a match, so that
+    // a large sheet, whose names are mostly new, costs one cache line per name, not a node and a key each.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+
+    // The place holding `text`, or the free place where it would go.
+    std::size_t PlaceOf(std::string_view text, std::uint32_t hash) const;
+    void GrowTable();
+
+    std::vector<TextEntry> entries_;
+    std::vector<Slot> slots_;
     std::vector<std::size_t> notTextual_;
 };
 

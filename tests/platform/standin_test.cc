@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +127,42 @@ TEST_F(StandinTest, BlockResizedToNothingCannotBeLockedUntilItGrowsAgain) {
     EXPECT_EQ(std::string(data, 4), std::string(4, '\0')) << "the emptied bytes do not come back";
     GlobalUnlock(regrown);
     GlobalFree(regrown);
+}
+
+// Sizes from a few bytes to megabytes, up and down across the size where a block gets pages of its own and
+// within a page: after each resize the kept bytes are there and every byte gained reads zero, also where an
+// earlier, larger size had written, in place and moving alike.
+TEST_F(StandinTest, ResizesKeepTheBytesAndZeroWhatTheBlockGains) {
+    const SIZE_T sizes[] = {100'000, 3'000'000, 5'000'123, 1'048'583, 4'000'000, 10, 2'000'000, 0, 4096, 8};
+    for (const int moving : {0, 1}) {
+        PlatformSetMovingResizes(moving);
+        HGLOBAL block = GlobalAlloc(Movable, 8);
+        SIZE_T held = 8;
+        std::memset(GlobalLock(block), 0xAB, held);
+        GlobalUnlock(block);
+        for (const SIZE_T size : sizes) {
+            HGLOBAL resized = GlobalReAlloc(block, size, Movable);
+            ASSERT_NE(resized, nullptr) << size;
+            block = resized;
+            ASSERT_EQ(GlobalSize(block), size);
+            if (size == 0) {
+                held = 0;
+                continue;
+            }
+            auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+            ASSERT_NE(bytes, nullptr) << size;
+            const SIZE_T kept = std::min(held, size);
+            const auto* firstWrong = std::find_if(bytes, bytes + size, [&](const unsigned char& byte) {
+                return byte != (&byte - bytes < static_cast<std::ptrdiff_t>(kept) ? 0xAB : 0);
+            });
+            EXPECT_EQ(firstWrong - bytes, static_cast<std::ptrdiff_t>(size))
+                << "from " << held << " to " << size << " bytes, moving " << moving;
+            std::memset(bytes, 0xAB, size);
+            GlobalUnlock(block);
+            held = size;
+        }
+        GlobalFree(block);
+    }
 }
 
 // The address a block's bytes lie at now; the block is unlocked again at once.

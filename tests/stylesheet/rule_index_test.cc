@@ -74,5 +74,29 @@ TEST(RuleIndexTest, ContextualSelectorsAreListedApart) {
     EXPECT_EQ(PositionsOf(index, "p"), Positions{1});
 }
 
+// Thousands of texts, each a prefix of the next, so that the table grows many times and texts that share
+// their start (and, by chance, places) must still be told apart; every text is listed again by a rule added
+// after the growth, and a text never added is found in none.
+TEST(RuleIndexTest, TellsManyTextsApartAfterTheTableGrows) {
+    constexpr std::size_t Count = 5000;
+    RuleIndex index;
+    std::vector<std::string> texts;
+    std::string text = "p";
+    for (std::size_t i = 0; i < Count; ++i) {
+        text += static_cast<char>('a' + i % 26);
+        texts.push_back(text);
+        index.Add(i, RuleWith({text}));
+    }
+    for (std::size_t i = 0; i < Count; i += 7) {
+        index.Add(Count + i, RuleWith({texts[i], texts[i]}));
+    }
+    for (std::size_t i = 0; i < Count; ++i) {
+        const Positions expected = i % 7 == 0 ? Positions{i, Count + i} : Positions{i};
+        ASSERT_EQ(PositionsOf(index, texts[i]), expected) << "text " << i;
+    }
+    EXPECT_EQ(PositionsOf(index, "p"), Positions{});
+    EXPECT_EQ(PositionsOf(index, texts.back() + "a"), Positions{});
+}
+
 }  // namespace
 }  // namespace cssfilter

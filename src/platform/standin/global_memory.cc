@@ -1,37 +1,180 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <vector>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/standin/fault_state.h"
 
 namespace {
 
-// The bytes live in a vector, so that a block grown step by step is moved, not copied, most of the time, as a
-// real heap grows a block in place when there is room behind it.
+// A block this large gets pages of its own, as a real heap gives a large block, so that it grows by
+// remapping its pages (no copy) and what it gains comes as fresh pages, zero already.
+constexpr SIZE_T MappedFrom = SIZE_T{1} << 20;
+
+SIZE_T PageSize() {
+    static const auto Size = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+    return Size;
+}
+
+// The pages that hold `size` bytes, at least one.
+SIZE_T WholePages(SIZE_T size) {
+    const SIZE_T page = PageSize();
+    return std::max(page, (size + page - 1) / page * page);
+}
+
+// Gives storage back the way it was had: pages of their own are unmapped, heap storage is freed.
+struct StorageRelease {
+    // The bytes of the pages; 0 for heap storage.
+    SIZE_T mappedBytes = 0;
+
+    void operator()(unsigned char* bytes) const {
+        if (mappedBytes != 0) {
+            munmap(bytes, mappedBytes);
+        } else {
+            std::free(bytes);
+        }
+    }
+};
+
+// A block's bytes: C heap storage resized by realloc while small, pages of their own once large. Every byte
+// a block gains reads zero, also one a shrink had left behind: a small block zero-fills its growth, a large
+// one keeps zero what lies behind its size in its pages.
+class Storage {
+  public:
+    // `size` zero bytes; no storage (Data() null) when it cannot be had.
+    static Storage Zeroed(SIZE_T size) {
+        Storage storage;
+        if (size >= MappedFrom) {
+            void* pages =
+                mmap(nullptr, WholePages(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pages == MAP_FAILED) {
+                return storage;
+            }
+            storage.TakePages(pages, WholePages(size));
+        } else {
+            storage.data_.reset(static_cast<unsigned char*>(std::calloc(std::max<SIZE_T>(size, 1), 1)));
+            if (!storage.data_) {
+                return storage;
+            }
+            storage.heapCapacity_ = size;
+        }
+        storage.size_ = size;
+        return storage;
+    }
+
+    unsigned char* Data() const { return data_.get(); }
+    SIZE_T Size() const { return size_; }
+
+    // In place when the storage behind the bytes allows; false, the bytes unchanged, when no storage can be
+    // had for the growth.
+    bool Resize(SIZE_T size) {
+        if (MappedBytes() != 0) {
+            return ResizePages(size);
+        }
+        if (size >= MappedFrom && size > heapCapacity_) {
+            return MoveToPages(size);
+        }
+        return ResizeHeap(size);
+    }
+
+  private:
+    SIZE_T MappedBytes() const { return data_.get_deleter().mappedBytes; }
+
+    void TakePages(void* pages, SIZE_T bytes) {
+        static_cast<void>(data_.release());
+        data_.get_deleter().mappedBytes = bytes;
+        data_.reset(static_cast<unsigned char*>(pages));
+    }
+
+    // A growth beyond the storage at least doubles it, so that a block grown step by step is resized a
+    // bounded number of times.
+    bool ResizeHeap(SIZE_T size) {
+        if (size > heapCapacity_) {
+            const SIZE_T capacity = std::max(size, 2 * heapCapacity_);
+            auto* grown = static_cast<unsigned char*>(std::realloc(data_.get(), capacity));
+            if (grown == nullptr) {
+                return false;
+            }
+            static_cast<void>(data_.release());
+            data_.reset(grown);
+            heapCapacity_ = capacity;
+        }
+        if (size > size_) {
+            std::memset(data_.get() + size_, 0, size - size_);
+        }
+        size_ = size;
+        return true;
+    }
+
+    bool MoveToPages(SIZE_T size) {
+        Storage pages = Zeroed(size);
+        if (!pages.data_) {
+            return false;
+        }
+        std::memcpy(pages.Data(), Data(), size_);
+        *this = std::move(pages);
+        return true;
+    }
+
+    // Pages a shrink gives up go back to the system; the bytes it drops from the pages it keeps are zeroed,
+    // so that a later growth finds zeros there as it finds them in fresh pages.
+    bool ResizePages(SIZE_T size) {
+        const SIZE_T held = MappedBytes();
+        const SIZE_T needed = WholePages(size);
+        if (size < size_) {
+            std::memset(Data() + size, 0, std::min(size_, needed) - size);
+            if (needed < held && mremap(Data(), held, needed, 0) != MAP_FAILED) {
+                data_.get_deleter().mappedBytes = needed;
+            } else if (size_ > needed) {
+                std::memset(Data() + needed, 0, size_ - needed);
+            }
+        } else if (needed > held) {
+            void* pages = mremap(Data(), held, needed, MREMAP_MAYMOVE);
+            if (pages == MAP_FAILED) {
+                return false;
+            }
+            TakePages(pages, needed);
+        }
+        size_ = size;
+        return true;
+    }
+
+    std::unique_ptr<unsigned char, StorageRelease> data_;
+    SIZE_T size_ = 0;
+    // What heap storage holds; pages of their own keep their size in the release.
+    SIZE_T heapCapacity_ = 0;
+};
+
 struct Block {
-    std::vector<unsigned char> bytes;
+    Storage bytes;
     unsigned locks = 0;
 };
 
+// A block of `size` zero bytes; one without storage when it cannot be had.
 Block NewBlock(SIZE_T size) {
-    return Block{std::vector<unsigned char>(size), 0};
+    return Block{Storage::Zeroed(size), 0};
 }
 
-// The block resized in place when the storage behind it allows; resize() zero-fills what it adds, also over
-// bytes a shrink left in the capacity.
-Block ResizedInPlace(Block& block, SIZE_T size) {
-    Block resized{std::move(block.bytes), 0};
-    resized.bytes.resize(size);
-    return resized;
+bool Allocated(const Block& block) {
+    return block.bytes.Data() != nullptr;
 }
 
 // The block in new storage, zero-filled behind the kept bytes; the old storage goes with the old block. Both
 // exist during the copy, so the address always changes, as it does when KERNEL32 has to move a block.
 Block ResizedByMoving(const Block& block, SIZE_T size) {
+    // The storage's release frees what calloc gave; the analyzer does not follow it there.
+    // NOLINTNEXTLINE(clang-analyzer-unix.Malloc)
     Block moved = NewBlock(size);
-    std::copy_n(block.bytes.begin(), std::min(size, block.bytes.size()), moved.bytes.begin());
+    if (Allocated(moved)) {
+        std::memcpy(moved.bytes.Data(), block.bytes.Data(), std::min(size, block.bytes.Size()));
+    }
     return moved;
 }
 
@@ -86,7 +229,13 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
     }
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
-    return heap.Add(NewBlock(bytes));
+    // The storage's release frees what calloc gave; the analyzer does not follow it there.
+    // NOLINTNEXTLINE(clang-analyzer-unix.Malloc)
+    Block block = NewBlock(bytes);
+    if (!Allocated(block)) {
+        return nullptr;
+    }
+    return heap.Add(std::move(block));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
@@ -101,8 +250,18 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT /*flags*/) {
     if (block == nullptr || block->locks != 0) {
         return nullptr;
     }
-    Block resized = moving && bytes != block->bytes.size() ? ResizedByMoving(*block, bytes)
-                                                           : ResizedInPlace(*block, bytes);
+    Block resized;
+    if (moving && bytes != block->bytes.Size()) {
+        resized = ResizedByMoving(*block, bytes);
+        if (!Allocated(resized)) {
+            return nullptr;
+        }
+    } else {
+        if (!block->bytes.Resize(bytes)) {
+            return nullptr;
+        }
+        resized = std::move(*block);
+    }
     heap.Remove(handle);
     // Always a new handle, so that a caller who keeps using the old one is caught at once.
     return heap.Add(std::move(resized));
@@ -116,11 +275,11 @@ LPVOID GlobalLock(HGLOBAL handle) {
     std::lock_guard guard(heap.mutex);
     Block* block = heap.Find(handle);
     // KERNEL32 gives a movable block of no bytes no address to lock, and takes no lock on it.
-    if (block == nullptr || block->bytes.empty()) {
+    if (block == nullptr || block->bytes.Size() == 0) {
         return nullptr;
     }
     ++block->locks;
-    return block->bytes.data();
+    return block->bytes.Data();
 }
 
 BOOL GlobalUnlock(HGLOBAL handle) {
@@ -144,7 +303,7 @@ SIZE_T GlobalSize(HGLOBAL handle) {
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.mutex);
     const Block* block = heap.Find(handle);
-    return block == nullptr ? 0 : block->bytes.size();
+    return block == nullptr ? 0 : block->bytes.Size();
 }
 
 size_t PlatformLiveBlocks(void) {
