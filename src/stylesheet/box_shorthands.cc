@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,36 +57,73 @@ std::string_view WidthKeywordAsPx(int px) {
     return Lengths[static_cast<std::size_t>(px / 2 - 1)];
 }
 
+// One side and the index of the value it takes.
+struct SideValue {
+    PropertyId BoxLonghands::*property;
+    std::size_t value;
+};
+
+// The sides in the order they are appended, with their values, for one to four values.
+constexpr std::array<std::array<SideValue, 4>, 4> SideOrders{{
+    {{{&BoxLonghands::top, 0},
+      {&BoxLonghands::bottom, 0},
+      {&BoxLonghands::right, 0},
+      {&BoxLonghands::left, 0}}},
+    {{{&BoxLonghands::top, 0},
+      {&BoxLonghands::bottom, 0},
+      {&BoxLonghands::right, 1},
+      {&BoxLonghands::left, 1}}},
+    {{{&BoxLonghands::top, 0},
+      {&BoxLonghands::right, 1},
+      {&BoxLonghands::left, 1},
+      {&BoxLonghands::bottom, 2}}},
+    {{{&BoxLonghands::top, 0},
+      {&BoxLonghands::right, 1},
+      {&BoxLonghands::bottom, 2},
+      {&BoxLonghands::left, 3}}},
+}};
+
+bool SameSides(const BoxLonghands& a, const BoxLonghands& b) {
+    return a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.left == b.left;
+}
+
+// The box groups whose four longhands accept exactly the same values; any other set of sides is checked side
+// by side.
+bool SidesShareValueRules(const BoxLonghands& sides) {
+    for (const BoxLonghands& box : {MarginLonghands, PaddingLonghands, BorderWidthLonghands,
+                                    BorderStyleLonghands, BorderColorLonghands}) {
+        if (SameSides(sides, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void ExpandBox(DeclarationSink sink, std::span<const std::string_view> values, const BoxLonghands& sides) {
-    switch (values.size()) {
-        case 1:
-            AppendLonghand(sink, sides.top, values[0]);
-            AppendLonghand(sink, sides.bottom, values[0]);
-            AppendLonghand(sink, sides.right, values[0]);
-            AppendLonghand(sink, sides.left, values[0]);
-            break;
-        case 2:
-            AppendLonghand(sink, sides.top, values[0]);
-            AppendLonghand(sink, sides.bottom, values[0]);
-            AppendLonghand(sink, sides.right, values[1]);
-            AppendLonghand(sink, sides.left, values[1]);
-            break;
-        case 3:
-            AppendLonghand(sink, sides.top, values[0]);
-            AppendLonghand(sink, sides.right, values[1]);
-            AppendLonghand(sink, sides.left, values[1]);
-            AppendLonghand(sink, sides.bottom, values[2]);
-            break;
-        case 4:
-            AppendLonghand(sink, sides.top, values[0]);
-            AppendLonghand(sink, sides.right, values[1]);
-            AppendLonghand(sink, sides.bottom, values[2]);
-            AppendLonghand(sink, sides.left, values[3]);
-            break;
-        default:
-            break;
+    if (values.empty() || values.size() > SideOrders.size()) {
+        return;
+    }
+    const std::array<SideValue, 4>& order = SideOrders[values.size() - 1];
+    if (!SidesShareValueRules(sides)) {
+        for (const SideValue& side : order) {
+            AppendLonghand(sink, sides.*side.property, values[side.value]);
+        }
+        return;
+    }
+    // The four sides of one box take the same values, so each value is checked once, whatever the sides it
+    // lands on.
+    std::array<std::optional<bool>, 4> accepted{};
+    for (const SideValue& side : order) {
+        const std::string_view trimmed = WithoutTrailingSpace(values[side.value]);
+        std::optional<bool>& valid = accepted[side.value];
+        if (!valid.has_value()) {
+            valid = ValidatePropertyValue(sides.top, trimmed);
+        }
+        if (*valid) {
+            sink.Append(sides.*side.property, trimmed);
+        }
     }
 }
 

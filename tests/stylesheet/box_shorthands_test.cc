@@ -160,6 +160,24 @@ TEST(ExpandBoxTest, ARefusedValueDropsOnlyItsSides) {
     EXPECT_EQ(test::DumpDeclarations(list), "margin-top: 1px\nmargin-bottom: 3px\n");
 }
 
+// Sides of different kinds each keep their own check, even when they share one value.
+TEST(ExpandBoxTest, SidesOfDifferentKindsCheckTheSharedValueEach) {
+    struct MixedCase {
+        std::vector<std::string> values;
+        std::string expected;
+    };
+    for (const MixedCase& c : {
+             MixedCase{{"solid"}, "border-bottom-style: solid\n"},
+             MixedCase{{"1px"}, "margin-top: 1px\nborder-right-width: 1px\n"},
+             MixedCase{{"1px", "red"}, "margin-top: 1px\nborder-left-color: red\n"},
+         }) {
+        DeclarationList list;
+        ExpandBox(list, c.values, "margin-top", "border-right-width", "border-bottom-style",
+                  "border-left-color");
+        EXPECT_EQ(test::DumpDeclarations(list), c.expected) << c.values.front();
+    }
+}
+
 TEST(ExpandBorderSideTest, BuildsTheLonghandNamesFromTheSide) {
     for (const std::string side : {"top", "right", "bottom", "left"}) {
         DeclarationList list;
