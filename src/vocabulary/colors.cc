@@ -192,16 +192,7 @@ constexpr NamedValue SystemColors[] = {
 static_assert(std::size(ExtendedColors) == 147);
 static_assert(std::size(SystemColors) == 26);
 
-// The tables in key order, for a lookup by halves; no key appears twice in one table.
-template <std::size_t N>
-constexpr std::array<NamedValue, N> SortedByKey(const NamedValue (&entries)[N]) {
-    std::array<NamedValue, N> sorted{};
-    std::copy(std::begin(entries), std::end(entries), sorted.begin());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const NamedValue& a, const NamedValue& b) { return a.key < b.key; });
-    return sorted;
-}
-
+// No key appears twice in a table sorted so that equal keys sit side by side.
 template <std::size_t N>
 constexpr bool HasDistinctKeys(const std::array<NamedValue, N>& sorted) {
     return std::adjacent_find(sorted.begin(), sorted.end(), [](const NamedValue& a, const NamedValue& b) {
@@ -209,16 +200,30 @@ constexpr bool HasDistinctKeys(const std::array<NamedValue, N>& sorted) {
            }) == sorted.end();
 }
 
-constexpr auto SortedExtendedColors = SortedByKey(ExtendedColors);
-constexpr auto SortedSystemColors = SortedByKey(SystemColors);
-static_assert(HasDistinctKeys(SortedExtendedColors) && HasDistinctKeys(SortedSystemColors));
+// Shorter keys first, then byte order: most steps of a search by halves settle on the length alone,
+// without comparing bytes.
+constexpr bool ShorterOrBefore(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
 
-// The value of `key` in the sorted table, empty when the table has none.
-std::string_view FindNamedValue(std::span<const NamedValue> entries, std::string_view key) {
-    const auto found =
-        std::lower_bound(entries.begin(), entries.end(), key,
-                         [](const NamedValue& entry, std::string_view k) { return entry.key < k; });
-    return found != entries.end() && found->key == key ? found->value : std::string_view{};
+// Both colour tables in one, for one search per name. No keyword is in both, so it does not matter
+// which table would win.
+constexpr auto AllColorsByLength = [] {
+    std::array<NamedValue, std::size(ExtendedColors) + std::size(SystemColors)> all{};
+    std::copy(std::begin(SystemColors), std::end(SystemColors),
+              std::copy(std::begin(ExtendedColors), std::end(ExtendedColors), all.begin()));
+    std::sort(all.begin(), all.end(),
+              [](const NamedValue& a, const NamedValue& b) { return ShorterOrBefore(a.key, b.key); });
+    return all;
+}();
+static_assert(HasDistinctKeys(AllColorsByLength));
+
+// The value of `key` in a table sorted by ShorterOrBefore, empty when the table has none.
+std::string_view FindColorValue(std::string_view key) {
+    const auto found = std::lower_bound(
+        AllColorsByLength.begin(), AllColorsByLength.end(), key,
+        [](const NamedValue& entry, std::string_view k) { return ShorterOrBefore(entry.key, k); });
+    return found != AllColorsByLength.end() && found->key == key ? found->value : std::string_view{};
 }
 
 constexpr NamedValue GenericFonts[] = {
@@ -334,8 +339,7 @@ const ColorNameMap& GetColorNameMap() {
 
 // The system colours go into the map after the extended ones, so a key in both would take its system value.
 std::string_view ColorNameValue(std::string_view lowerName) {
-    const std::string_view system = FindNamedValue(SortedSystemColors, lowerName);
-    return system.empty() ? FindNamedValue(SortedExtendedColors, lowerName) : system;
+    return FindColorValue(lowerName);
 }
 
 const GenericFontMap& GetGenericFontMap() {

@@ -110,8 +110,13 @@ double ReadNumber(std::string_view text) {
     return error == std::errc() ? number : 0.0;
 }
 
+// The two bytes of a unit name, lower-cased, as one number a switch can branch on.
+constexpr unsigned UnitCode(char first, char second) {
+    return (static_cast<unsigned>(ByteOf(ToLowerAscii(first))) << 8) | ByteOf(ToLowerAscii(second));
+}
+
 // The unit named by `text` in any case. Every unit name is one or two bytes long, so any other text is
-// none without a comparison.
+// none without a comparison; a two-byte text is one switch rather than a walk over the names.
 LengthUnit UnitOf(std::string_view text) {
     if (text.size() == 1) {
         return text.front() == '%' ? LengthUnit::Percent : LengthUnit::None;
@@ -119,20 +124,24 @@ LengthUnit UnitOf(std::string_view text) {
     if (text.size() != 2) {
         return LengthUnit::None;
     }
-    struct UnitName {
-        std::string_view text;
-        LengthUnit unit;
-    };
-    static constexpr UnitName Units[] = {
-        {"pt", LengthUnit::Pt}, {"px", LengthUnit::Px}, {"cm", LengthUnit::Cm}, {"mm", LengthUnit::Mm},
-        {"pc", LengthUnit::Pc}, {"in", LengthUnit::In}, {"em", LengthUnit::Em},
-    };
-    for (const UnitName& name : Units) {
-        if (EqualsIgnoringCase(name.text, text)) {
-            return name.unit;
-        }
+    switch (UnitCode(text[0], text[1])) {
+        case UnitCode('p', 't'):
+            return LengthUnit::Pt;
+        case UnitCode('p', 'x'):
+            return LengthUnit::Px;
+        case UnitCode('c', 'm'):
+            return LengthUnit::Cm;
+        case UnitCode('m', 'm'):
+            return LengthUnit::Mm;
+        case UnitCode('p', 'c'):
+            return LengthUnit::Pc;
+        case UnitCode('i', 'n'):
+            return LengthUnit::In;
+        case UnitCode('e', 'm'):
+            return LengthUnit::Em;
+        default:
+            return LengthUnit::None;
     }
-    return LengthUnit::None;
 }
 
 LengthValue ParseFontSizeKeyword(std::string_view value) {
