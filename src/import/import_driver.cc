@@ -115,6 +115,12 @@ void ImportContext::PrepareInput() {
 }
 
 void ImportContext::ImportRules() {
+    // Each selector names at most one record.
+    std::size_t selectors = 0;
+    for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
+        selectors += rule->selectors.size();
+    }
+    recordNames.reserve(selectors);
     for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
         for (const std::shared_ptr<Selector>& selector : rule->selectors) {
             ImportSelector(selector);

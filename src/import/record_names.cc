@@ -79,8 +79,22 @@ bool RecordNameSet::insert(std::u16string_view name) {
     return true;
 }
 
+void RecordNameSet::reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? InitialSlots : slots_.size();
+    while (size < 2 * count) {
+        size *= 2;
+    }
+    if (size > slots_.size()) {
+        Rehash(size);
+    }
+}
+
 void RecordNameSet::Grow() {
-    std::vector<Slot> old(slots_.empty() ? InitialSlots : 2 * slots_.size());
+    Rehash(slots_.empty() ? InitialSlots : 2 * slots_.size());
+}
+
+void RecordNameSet::Rehash(std::size_t size) {
+    std::vector<Slot> old(size);
     std::swap(old, slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {

@@ -19,6 +19,8 @@ class RecordNameSet {
     // Adds `name` unless it is held already; true when it was added.
     bool insert(std::u16string_view name);
     std::size_t size() const { return count_; }
+    // Makes room for `count` names in all, so that a set whose size is known ahead grows its table once.
+    void reserve(std::size_t count);
 
   private:
     struct Slot {
@@ -33,6 +35,7 @@ class RecordNameSet {
     std::size_t SlotFor(std::u16string_view name, std::uint64_t hash) const;
     std::u16string_view NameIn(const Slot& slot) const;
     void Grow();
+    void Rehash(std::size_t size);
 
     std::u16string units_;
     std::vector<Slot> slots_;

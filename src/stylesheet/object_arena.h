@@ -40,22 +40,27 @@ class ArenaBlocks {
 
   private:
     static constexpr std::size_t Alignment = alignof(std::max_align_t);
-    // Room for the objects of a small sheet. A larger block would cost more to give back: the C library
-    // tidies its whole free store whenever a block of 64 KiB or more is freed.
+    // The first block holds the objects of a small sheet; a larger one would cost more to give back, as the
+    // C library tidies its whole free store whenever a block of 64 KiB or more is freed. Further blocks
+    // double, so a big sheet takes fewer of them, but stay below the size the C library maps afresh for each
+    // request: such pages come zeroed and fault in again on every parse (a 4 MiB cap measured slower).
     static constexpr std::size_t BlockSize = std::size_t{32} * 1024;
+    static constexpr std::size_t LargestBlockSize = std::size_t{120} * 1024;
 
     ~ArenaBlocks() = default;
 
     void AddBlock(std::size_t atLeast) {
-        const std::size_t size = std::max(atLeast, BlockSize);
+        const std::size_t size = std::max(atLeast, nextBlockSize_);
         blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
         next_ = blocks_.back().get();
         left_ = size;
+        nextBlockSize_ = std::min(2 * nextBlockSize_, LargestBlockSize);
     }
 
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t nextBlockSize_ = BlockSize;
     // The arena that made the blocks is their first user.
     std::atomic<std::size_t> users_{1};
 };

@@ -52,5 +52,35 @@ TEST(RecordNameSet, KeepsEveryNameThroughGrowth) {
     }
 }
 
+// Room made ahead, before any name, among names held, smaller than what is held, or short of what comes:
+// the names held stay found and later ones still go in.
+TEST(RecordNameSet, ReserveKeepsNamesAndLeavesRoomToGrow) {
+    struct Case {
+        int namesBefore;
+        std::size_t reserved;
+        int namesAfter;
+    };
+    const Case cases[] = {{0, 1000, 1000}, {40, 3000, 2000}, {300, 10, 200}, {0, 5, 400}};
+    const auto unitsOf = [](int i) {
+        const std::string text = "n" + std::to_string(i);
+        return std::u16string(text.begin(), text.end());
+    };
+    for (const Case& c : cases) {
+        RecordNameSet set;
+        for (int i = 0; i < c.namesBefore; ++i) {
+            set.insert(unitsOf(i));
+        }
+        set.reserve(c.reserved);
+        const int total = c.namesBefore + c.namesAfter;
+        for (int i = c.namesBefore; i < total; ++i) {
+            EXPECT_TRUE(set.insert(unitsOf(i))) << i;
+        }
+        EXPECT_EQ(set.size(), static_cast<std::size_t>(total));
+        for (int i = 0; i < total + 10; ++i) {
+            EXPECT_EQ(set.contains(unitsOf(i)), i < total) << c.namesBefore << " " << c.reserved << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter
