@@ -132,15 +132,7 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
         return cached->second;
     }
     auto map = std::make_shared<DeclarationMap>(std::string(element));
-    CascadeGatherer gatherer;
-    ForEachMatchingRule(element, [&gatherer](const Ruleset& rule) {
-        for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
-            if (declaration) {
-                gatherer.Offer(*declaration);
-            }
-        }
-    });
-    gatherer.WriteTo(map->values);
+    GatherCascade(element, map->values, nullptr);
     cache_.emplace(std::string_view(map->element), map);
     return map;
 }
@@ -148,18 +140,25 @@ std::shared_ptr<const DeclarationMap> Stylesheet::CascadeFor(std::string_view el
 void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
                              std::vector<const Declaration*>& declarations) const {
     declarations.clear();
+    map.element.assign(element);
+    map.values.clear();
+    GatherCascade(element, map.values, &declarations);
+}
+
+void Stylesheet::GatherCascade(std::string_view element, PropertyValues& values,
+                               std::vector<const Declaration*>* declarations) const {
     CascadeGatherer gatherer;
-    ForEachMatchingRule(element, [&declarations, &gatherer](const Ruleset& rule) {
+    ForEachMatchingRule(element, [declarations, &gatherer](const Ruleset& rule) {
         for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (declaration) {
-                declarations.push_back(declaration.get());
+                if (declarations != nullptr) {
+                    declarations->push_back(declaration.get());
+                }
                 gatherer.Offer(*declaration);
             }
         }
     });
-    map.element.assign(element);
-    map.values.clear();
-    gatherer.WriteTo(map.values);
+    gatherer.WriteTo(values);
 }
 
 }  // namespace cssfilter

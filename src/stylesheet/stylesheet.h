@@ -55,6 +55,10 @@ class Stylesheet {
     // Calls `visit` with each rule that applies to `element`, in order.
     template <typename Visit>
     void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
+    // The cascade of `element` into `values`, which are empty; its matching declarations are appended to
+    // `declarations` in order too, unless it is null.
+    void GatherCascade(std::string_view element, PropertyValues& values,
+                       std::vector<const Declaration*>* declarations) const;
 
     // Each key views the name held by the map it leads to, which no one can change.
     std::unordered_map<std::string_view, std::shared_ptr<const DeclarationMap>, TextHash> cache_;
