@@ -130,7 +130,7 @@ void ImportContext::ImportRules() {
     }
 }
 
-void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
+void ImportContext::ImportSelector(const std::shared_ptr<Selector>& selector) {
     if (selector == nullptr) {
         return;
     }

@@ -85,6 +85,14 @@ constexpr auto FramePropertySet = [] {
     return set;
 }();
 
+constexpr auto FramePropertyBits = [] {
+    PropertySet set;
+    for (const PropertyId property : FrameProperties) {
+        set.Add(property);
+    }
+    return set;
+}();
+
 bool IsFrameProperty(std::int16_t property) {
     return property >= 0 && property < PropertyCount && FramePropertySet[static_cast<std::size_t>(property)];
 }
@@ -94,7 +102,7 @@ bool IsFrameProperty(std::int16_t property) {
 // A cascade holds a few entries, so each is tested against the set rather than every frame property looked
 // up in the cascade.
 bool HasFrameProperties(const ImportContext& context) {
-    if (context.declarations == nullptr) {
+    if (!CascadeHoldsAnyOf(context, FramePropertyBits)) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;

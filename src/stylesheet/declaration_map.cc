@@ -48,6 +48,7 @@ void PropertyValues::NoteErased(std::int16_t property) {
         --negativeEntries_;
     } else if (IsTabled(property)) {
         ranks_[static_cast<std::size_t>(property)] = 0;
+        present_.Remove(static_cast<PropertyId>(property));
     }
 }
 
@@ -58,6 +59,7 @@ void PropertyValues::RenumberFrom(std::size_t first) {
         }
         ranks_[static_cast<std::size_t>(entries_[i].first)] =
             static_cast<std::uint8_t>(i - negativeEntries_ + 1);
+        present_.Add(static_cast<PropertyId>(entries_[i].first));
     }
 }
 
@@ -93,6 +95,7 @@ void PropertyValues::NoteAppended() {
     } else if (IsTabled(property)) {
         ranks_[static_cast<std::size_t>(property)] =
             static_cast<std::uint8_t>(entries_.size() - negativeEntries_);
+        present_.Add(static_cast<PropertyId>(property));
     }
 }
 
@@ -133,6 +136,7 @@ void PropertyValues::clear() {
     }
     entries_.clear();
     negativeEntries_ = 0;
+    present_.Clear();
 }
 
 const std::string* PropertyValues::FindUnknown(std::int16_t property) const {

@@ -556,12 +556,17 @@ TEST_F(ApplierFixture, CurrentDeclarationsFollowTheNameAndTheRules) {
     ASSERT_EQ(context.CurrentDeclarations().size(), 1u);
     EXPECT_EQ(context.CurrentDeclarations()[0]->Value(), "blue");
 
-    AddRule("q", {{PropertyId::Color, "lime"}});
-    ASSERT_EQ(context.CurrentDeclarations().size(), 2u);
+    const PropertySet margin = {PropertyId::Margin};
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
+    AddRule("q", {{PropertyId::Color, "lime"}, {PropertyId::Margin, "2pt"}});
+    ASSERT_EQ(context.CurrentDeclarations().size(), 3u);
     EXPECT_EQ(context.CurrentDeclarations()[1]->Value(), "lime");
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf(margin)) << "the properties follow the rules added";
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Width, PropertyId::Color}));
 
     Open("nothing");
     EXPECT_TRUE(context.CurrentDeclarations().empty());
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
 }
 
 TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {

@@ -291,6 +291,11 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
             if (held != nullptr) {
                 ASSERT_EQ(*held, found->second) << "step " << step << ", number " << probe;
             }
+            if (probe >= 0 && probe < PropertyCount) {
+                const PropertySet alone = {static_cast<PropertyId>(probe)};
+                ASSERT_EQ(map.values.HoldsAnyOf(alone), held != nullptr)
+                    << "step " << step << ", number " << probe;
+            }
         }
     }
 }
