@@ -1,6 +1,8 @@
 #include "stylesheet/declaration_map.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace cssfilter {
@@ -105,6 +107,38 @@ void PropertyValues::AssignInOrder(std::int16_t property, std::string_view value
         NoteAppended();
     } else {
         (*this)[property] = value;
+    }
+}
+
+void PropertyValues::ReplaceInOrder(std::span<const Declaration* const> winners) {
+    // The ranks below are written without a search, which holds only for known properties in order.
+    for (std::size_t k = 0; k < winners.size(); ++k) {
+        const auto property = static_cast<std::int16_t>(winners[k]->Property());
+        if (!IsTabled(property) ||
+            (k != 0 && property <= static_cast<std::int16_t>(winners[k - 1]->Property()))) {
+            throw std::invalid_argument("values not of known properties in order");
+        }
+    }
+    for (const value_type& entry : entries_) {
+        if (IsTabled(entry.first)) {
+            ranks_[static_cast<std::size_t>(entry.first)] = 0;
+        }
+    }
+    present_.Clear();
+    negativeEntries_ = 0;
+    if (entries_.size() > winners.size()) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(winners.size()), entries_.end());
+    }
+    for (std::size_t k = 0; k < winners.size(); ++k) {
+        const auto property = static_cast<std::int16_t>(winners[k]->Property());
+        if (k < entries_.size()) {
+            entries_[k].first = property;
+            entries_[k].second.assign(winners[k]->Value());
+        } else {
+            entries_.emplace_back(property, winners[k]->Value());
+        }
+        ranks_[static_cast<std::size_t>(property)] = static_cast<std::uint8_t>(k + 1);
+        present_.Add(static_cast<PropertyId>(property));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,10 @@ class PropertyValues {
     // Sets the value of `property`; when the number lies above every one held, as it does for a map filled
     // in number order, without a search.
     void AssignInOrder(std::int16_t property, std::string_view value);
+    // Replaces every entry by the properties and values of `winners`, which are known properties in
+    // increasing order: each value is assigned into a string already held where there is one, so that a map
+    // refilled for every name keeps its strings' storage.
+    void ReplaceInOrder(std::span<const Declaration* const> winners);
 
     // The value of `property`, or null. Known properties, which the appliers ask for many times per record,
     // are answered here without a call.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,29 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheMapAfterEveryChange) {
     EXPECT_EQ(map.ValueView(PropertyId::NotFound), "");
 }
 
+// Replacing needs known properties in order; values given otherwise are refused whole.
+TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
+    const auto color = MakeDeclaration(PropertyId::Color, "red");
+    const auto width = MakeDeclaration(PropertyId::Width, "1pt");
+    const auto odd = MakeDeclaration(static_cast<PropertyId>(-1), "odd");
+    ASSERT_LT(static_cast<int>(PropertyId::Color), static_cast<int>(PropertyId::Width));
+    DeclarationMap map("h1");
+    map.values[static_cast<std::int16_t>(PropertyId::Margin)] = "2pt";
+    const std::vector<std::vector<const Declaration*>> refused = {
+        {width.get(), color.get()}, {color.get(), color.get()}, {odd.get()}, {color.get(), odd.get()}};
+    for (const auto& winners : refused) {
+        EXPECT_THROW(map.values.ReplaceInOrder(winners), std::invalid_argument);
+        EXPECT_EQ(
+            map.values,
+            (std::map<std::int16_t, std::string>{{static_cast<std::int16_t>(PropertyId::Margin), "2pt"}}));
+    }
+    const std::vector<const Declaration*> ordered = {color.get(), width.get()};
+    map.values.ReplaceInOrder(ordered);
+    EXPECT_EQ(map.ValueView(PropertyId::Margin), "");
+    EXPECT_EQ(map.ValueView(PropertyId::Color), "red");
+    EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
+}
+
 // Every way of changing the values, on numbers below, among and above the known properties in any order,
 // leaves each number answering as the standard map that took the same changes.
 TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
@@ -254,7 +278,7 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
     for (int step = 0; step < 4000; ++step) {
         const std::int16_t number = pick();
         const std::string value = "v" + std::to_string(step);
-        switch (engine() % 8) {
+        switch (engine() % 9) {
             case 0:
             case 1:
                 map.values[number] = value;
@@ -273,6 +297,22 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
             case 6:
                 EXPECT_EQ(map.values.erase(number), model.erase(number));
                 break;
+            case 7: {
+                // Known numbers only, in order, some of them each time.
+                std::vector<std::shared_ptr<Declaration>> made;
+                std::vector<const Declaration*> winners;
+                model.clear();
+                for (const std::int16_t known : numbers) {
+                    if (known >= 0 && known < PropertyCount && engine() % 2 == 0) {
+                        made.push_back(MakeDeclaration(static_cast<PropertyId>(known),
+                                                       value + "-" + std::to_string(known)));
+                        winners.push_back(made.back().get());
+                        model[known] = made.back()->Value();
+                    }
+                }
+                map.values.ReplaceInOrder(winners);
+                break;
+            }
             default:
                 if (engine() % 20 == 0) {
                     map.values.clear();
