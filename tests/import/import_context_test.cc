@@ -208,11 +208,19 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
 }
 
 // Each record's name is the conversion of its own selector text, whatever the names before it were: a long
-// name beyond ASCII, then shorter plain ones, then one whose bytes are not valid UTF-8.
+// name beyond ASCII, then shorter plain ones, then one whose bytes are not valid UTF-8, then names long
+// enough to be read many bytes at a time with the odd byte (beyond ASCII, zero) deep inside them.
 TEST(ImportRecords, EachNameIsItsOwnTextConverted) {
     Import import;
     import.context.PrepareInput();
-    const std::string names[] = {"div.caf\xC3\xA9-long-name", "a", "p.n", "h\xFF", "b"};
+    const std::string names[] = {"div.caf\xC3\xA9-long-name",
+                                 "a",
+                                 "p.n",
+                                 "h\xFF",
+                                 "b",
+                                 std::string(37, 'x') + "\xC3\xA9" + std::string(30, 'y'),
+                                 std::string(40, 'z'),
+                                 std::string(45, 'q') + std::string(1, '\0') + std::string(20, 'r')};
     for (const std::string& name : names) {
         import.Select(name);
     }
