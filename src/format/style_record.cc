@@ -5,12 +5,6 @@
 
 namespace cssfilter {
 
-ConstStyleRecordView::ConstStyleRecordView(ConstByteView bytes) : bytes_(bytes) {
-    if (bytes.Size() < StyleRecord::FixedSize) {
-        throw std::out_of_range("style record shorter than its fixed part");
-    }
-}
-
 std::optional<ConstStyleRecordView> ConstStyleRecordView::At(ConstByteView records, std::uint64_t offset) {
     if (!records.Contains(offset, StyleRecord::FixedSize)) {
         return std::nullopt;
@@ -54,8 +48,6 @@ std::string_view ConstStyleRecordView::FontName() const {
     return std::string_view(first,
                             static_cast<std::size_t>(std::find(first, first + field.Size(), '\0') - first));
 }
-
-StyleRecordView::StyleRecordView(ByteView bytes) : ConstStyleRecordView(bytes), writable_(bytes) {}
 
 std::optional<StyleRecordView> StyleRecordView::At(ByteView records, std::uint64_t offset) {
     const std::optional<ConstStyleRecordView> found = ConstStyleRecordView::At(records, offset);
