@@ -124,8 +124,9 @@ DeclarationList ImportContext::DeclarationsForCurrent() {
 }
 
 std::span<const Declaration* const> ImportContext::CurrentDeclarations() {
-    const bool stale = !currentDeclarationsGathered || currentDeclarationsName != name ||
-                       currentDeclarationsRules != sheet.rules.size();
+    const bool stale =
+        !currentDeclarationsPinned && (!currentDeclarationsGathered || currentDeclarationsName != name ||
+                                       currentDeclarationsRules != sheet.rules.size());
     if (stale) {
         sheet.CollectDeclarationsFor(name, currentDeclarations);
         currentDeclarationProperties.Clear();
@@ -140,11 +141,6 @@ std::span<const Declaration* const> ImportContext::CurrentDeclarations() {
         currentDeclarationsGathered = true;
     }
     return currentDeclarations;
-}
-
-bool ImportContext::CurrentDeclarationsHoldAnyOf(const PropertySet& properties) {
-    CurrentDeclarations();
-    return currentDeclarationProperties.Intersects(properties);
 }
 
 void ImportContext::GatherCurrentCascade() {

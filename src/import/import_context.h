@@ -102,7 +102,12 @@ class ImportContext {
     std::span<const Declaration* const> CurrentDeclarations();
     // Whether CurrentDeclarations holds a declaration of a property of `properties`: the collectors that
     // walk the declarations pass over a name that gives them nothing to fold.
-    bool CurrentDeclarationsHoldAnyOf(const PropertySet& properties);
+    bool CurrentDeclarationsHoldAnyOf(const PropertySet& properties) {
+        if (!currentDeclarationsPinned) {
+            CurrentDeclarations();
+        }
+        return currentDeclarationProperties.Intersects(properties);
+    }
 
     // Views of the open record's fixed part and of the item header being built.
     StyleRecordView RecordView() { return StyleRecordView(ByteView(record.data(), record.size())); }
@@ -151,6 +156,9 @@ class ImportContext {
     std::string currentDeclarationsName;
     std::size_t currentDeclarationsRules = 0;
     bool currentDeclarationsGathered = false;
+    // Set while BuildRecord runs, which changes neither the name nor the rules: the declarations it gathered
+    // at its start are current without a comparison of names.
+    bool currentDeclarationsPinned = false;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
     // The name of every record begun, in the buffer or in the block, so that the duplicate test walks no

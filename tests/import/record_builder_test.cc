@@ -292,6 +292,13 @@ TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
     EXPECT_EQ(harness.context.declarations->element, "p");
     EXPECT_FALSE(harness.context.tableLike);
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::None);
+
+    // The declarations gathered while building follow a name changed afterwards.
+    harness.Build("h1");
+    harness.Open("p");
+    ASSERT_EQ(harness.context.CurrentDeclarations().size(), 1u);
+    EXPECT_EQ(harness.context.CurrentDeclarations()[0]->Value(), "none");
+    EXPECT_FALSE(harness.context.CurrentDeclarationsHoldAnyOf({PropertyId::Margin}));
 }
 
 // Through the parser, shorthands reach the builder as their longhands, in the expanders' order.
