@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -242,16 +243,33 @@ RgbColor PackRgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
+// For each byte, its value as a hex digit in either case, NotAHexDigit for the others: a colour's six
+// digits are read a table lookup each.
+constexpr std::uint8_t NotAHexDigit = 0xFF;
+constexpr auto HexDigitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(NotAHexDigit);
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsAsciiHexDigit(ch)) {
+            const char lower = ToLowerAscii(ch);
+            values[static_cast<std::size_t>(c)] =
+                static_cast<std::uint8_t>(IsAsciiDigit(lower) ? lower - '0' : lower - 'a' + 10);
+        }
+    }
+    return values;
+}();
+
 // The value ReadHexInteger gives `digits`, read directly when all of them are hex digits, as nearly every
 // colour's are.
 std::int32_t HexDigitsValue(std::string_view digits) {
     std::int32_t value = 0;
     for (const char c : digits) {
-        if (!IsAsciiHexDigit(c)) {
+        const std::uint8_t digit = HexDigitValues[ByteOf(c)];
+        if (digit == NotAHexDigit) {
             return ReadHexInteger(digits);
         }
-        const char lower = ToLowerAscii(c);
-        value = value * 16 + (IsAsciiDigit(lower) ? lower - '0' : lower - 'a' + 10);
+        value = value * 16 + digit;
     }
     return value;
 }
