@@ -87,6 +87,17 @@ TEST(Colors, EveryByteAmongTheSixDigitsReadsAsTheHexReaderReadsIt) {
     }
 }
 
+// Capitals and runs of separators read alike in a value of any length, up to 64 bytes and beyond.
+TEST(Colors, AColourFunctionReadsAlikeAtAnyLength) {
+    for (const std::size_t blanks : {0, 1, 46, 47, 48, 200}) {
+        const std::string value = "RGBA(1,," + std::string(blanks, ' ') + "2 3, 0.5)";
+        SCOPED_TRACE(value.size());
+        std::string alpha;
+        EXPECT_EQ(ParseColor(value, alpha), Rgb(1, 2, 3));
+        EXPECT_EQ(alpha, "0.5");
+    }
+}
+
 TEST(Colors, AViewIsReadOnlyUpToItsEnd) {
     const struct {
         std::string_view whole;
