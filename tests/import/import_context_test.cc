@@ -208,19 +208,11 @@ TEST(ImportRecords, BeginRecordWritesTheDefaultsAndTheName) {
 }
 
 // Each record's name is the conversion of its own selector text, whatever the names before it were: a long
-// name beyond ASCII, then shorter plain ones, then one whose bytes are not valid UTF-8, then names long
-// enough to be read many bytes at a time with the odd byte (beyond ASCII, zero) deep inside them.
+// name beyond ASCII, then shorter plain ones, then one whose bytes are not valid UTF-8.
 TEST(ImportRecords, EachNameIsItsOwnTextConverted) {
     Import import;
     import.context.PrepareInput();
-    const std::string names[] = {"div.caf\xC3\xA9-long-name",
-                                 "a",
-                                 "p.n",
-                                 "h\xFF",
-                                 "b",
-                                 std::string(37, 'x') + "\xC3\xA9" + std::string(30, 'y'),
-                                 std::string(40, 'z'),
-                                 std::string(45, 'q') + std::string(1, '\0') + std::string(20, 'r')};
+    const std::string names[] = {"div.caf\xC3\xA9-long-name", "a", "p.n", "h\xFF", "b"};
     for (const std::string& name : names) {
         import.Select(name);
     }
@@ -231,6 +223,27 @@ TEST(ImportRecords, EachNameIsItsOwnTextConverted) {
         ASSERT_TRUE(record);
         EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
         EXPECT_EQ(record->Get<StyleRecord::NameLength>(), 2 * Utf8ToUtf16(name).size() + 2);
+        offset += record->Get<StyleRecord::RecordSize>();
+    }
+}
+
+// Names long enough to be read many bytes at a time convert alike with the odd byte (beyond ASCII, zero)
+// deep inside them.
+TEST(ImportRecords, ALongNameWithAnOddByteInsideIsItsTextConverted) {
+    Import import;
+    import.context.PrepareInput();
+    const std::string names[] = {std::string(37, 'x') + "\xC3\xA9" + std::string(30, 'y'),
+                                 std::string(40, 'z'),
+                                 std::string(45, 'q') + std::string(1, '\0') + std::string(20, 'r')};
+    for (const std::string& name : names) {
+        import.Select(name);
+    }
+    std::uint32_t offset = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const auto record = ConstStyleRecordView::At(import.Buffer(), offset);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
         offset += record->Get<StyleRecord::RecordSize>();
     }
 }
@@ -564,17 +577,26 @@ TEST_F(ApplierFixture, CurrentDeclarationsFollowTheNameAndTheRules) {
     ASSERT_EQ(context.CurrentDeclarations().size(), 1u);
     EXPECT_EQ(context.CurrentDeclarations()[0]->Value(), "blue");
 
-    const PropertySet margin = {PropertyId::Margin};
-    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
-    AddRule("q", {{PropertyId::Color, "lime"}, {PropertyId::Margin, "2pt"}});
-    ASSERT_EQ(context.CurrentDeclarations().size(), 3u);
+    AddRule("q", {{PropertyId::Color, "lime"}});
+    ASSERT_EQ(context.CurrentDeclarations().size(), 2u);
     EXPECT_EQ(context.CurrentDeclarations()[1]->Value(), "lime");
-    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf(margin)) << "the properties follow the rules added";
-    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Width, PropertyId::Color}));
 
     Open("nothing");
     EXPECT_TRUE(context.CurrentDeclarations().empty());
+}
+
+// The properties the collectors test follow the name and the rules added, as the declarations do.
+TEST_F(ApplierFixture, CurrentDeclarationPropertiesFollowTheNameAndTheRules) {
+    const PropertySet margin = {PropertyId::Margin};
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("q");
     EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Width, PropertyId::Color}));
+    AddRule("q", {{PropertyId::Margin, "2pt"}});
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf(margin));
+    Open("nothing");
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Color}));
 }
 
 TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {

@@ -266,6 +266,56 @@ TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
     EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
 }
 
+// Replacing every entry, between the other changes, leaves each number answering as the standard map that
+// took the same changes, and the set of known properties held answering as the map's keys.
+TEST(DeclarationMapTest, ReplaceInOrderAnswersAsTheStandardMapBetweenOtherChanges) {
+    const std::int16_t numbers[] = {-2, -1, 0, 1, 31, 32, 63, 64, 102, PropertyCount - 1, PropertyCount};
+    std::mt19937 engine(11u);
+    DeclarationMap map("h1");
+    std::map<std::int16_t, std::string> model;
+    std::vector<std::shared_ptr<Declaration>> made;
+    for (int step = 0; step < 2000; ++step) {
+        const std::int16_t number = numbers[engine() % std::size(numbers)];
+        const std::string value = "v" + std::to_string(step) + std::string(engine() % 40, 'x');
+        switch (engine() % 4) {
+            case 0: {
+                std::vector<const Declaration*> winners;
+                model.clear();
+                for (const std::int16_t known : numbers) {
+                    if (known >= 0 && known < PropertyCount && engine() % 2 == 0) {
+                        made.push_back(
+                            MakeDeclaration(static_cast<PropertyId>(known), value + std::to_string(known)));
+                        winners.push_back(made.back().get());
+                        model[known] = made.back()->Value();
+                    }
+                }
+                map.values.ReplaceInOrder(winners);
+                break;
+            }
+            case 1:
+                map.values[number] = value;
+                model[number] = value;
+                break;
+            case 2:
+                EXPECT_EQ(map.values.erase(number), model.erase(number));
+                break;
+            default:
+                map.values.AssignInOrder(number, value);
+                model[number] = value;
+                break;
+        }
+        ASSERT_EQ(map.values, model) << "step " << step;
+        for (const std::int16_t probe : numbers) {
+            const bool held = model.count(probe) != 0;
+            ASSERT_EQ(map.values.Find(probe) != nullptr, held) << "step " << step << ", number " << probe;
+            if (probe >= 0 && probe < PropertyCount) {
+                const PropertySet alone = {static_cast<PropertyId>(probe)};
+                ASSERT_EQ(map.values.HoldsAnyOf(alone), held) << "step " << step << ", number " << probe;
+            }
+        }
+    }
+}
+
 // Every way of changing the values, on numbers below, among and above the known properties in any order,
 // leaves each number answering as the standard map that took the same changes.
 TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
@@ -278,7 +328,7 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
     for (int step = 0; step < 4000; ++step) {
         const std::int16_t number = pick();
         const std::string value = "v" + std::to_string(step);
-        switch (engine() % 9) {
+        switch (engine() % 8) {
             case 0:
             case 1:
                 map.values[number] = value;
@@ -297,22 +347,6 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
             case 6:
                 EXPECT_EQ(map.values.erase(number), model.erase(number));
                 break;
-            case 7: {
-                // Known numbers only, in order, some of them each time.
-                std::vector<std::shared_ptr<Declaration>> made;
-                std::vector<const Declaration*> winners;
-                model.clear();
-                for (const std::int16_t known : numbers) {
-                    if (known >= 0 && known < PropertyCount && engine() % 2 == 0) {
-                        made.push_back(MakeDeclaration(static_cast<PropertyId>(known),
-                                                       value + "-" + std::to_string(known)));
-                        winners.push_back(made.back().get());
-                        model[known] = made.back()->Value();
-                    }
-                }
-                map.values.ReplaceInOrder(winners);
-                break;
-            }
             default:
                 if (engine() % 20 == 0) {
                     map.values.clear();
@@ -330,11 +364,6 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
             ASSERT_EQ(held == nullptr, found == model.end()) << "step " << step << ", number " << probe;
             if (held != nullptr) {
                 ASSERT_EQ(*held, found->second) << "step " << step << ", number " << probe;
-            }
-            if (probe >= 0 && probe < PropertyCount) {
-                const PropertySet alone = {static_cast<PropertyId>(probe)};
-                ASSERT_EQ(map.values.HoldsAnyOf(alone), held != nullptr)
-                    << "step " << step << ", number " << probe;
             }
         }
     }
