@@ -5,12 +5,6 @@
 
 namespace cssfilter {
 
-ConstStyleRecordView::ConstStyleRecordView(ConstByteView bytes) : bytes_(bytes) {
-    if (bytes.Size() < StyleRecord::FixedSize) {
-        throw std::out_of_range("style record shorter than its fixed part");
-    }
-}
-
 std::optional<ConstStyleRecordView> ConstStyleRecordView::At(ConstByteView records, std::uint64_t offset) {
     if (!records.Contains(offset, StyleRecord::FixedSize)) {
         return std::nullopt;
@@ -55,8 +49,6 @@ std::string_view ConstStyleRecordView::FontName() const {
                             static_cast<std::size_t>(std::find(first, first + field.Size(), '\0') - first));
 }
 
-StyleRecordView::StyleRecordView(ByteView bytes) : ConstStyleRecordView(bytes), writable_(bytes) {}
-
 std::optional<StyleRecordView> StyleRecordView::At(ByteView records, std::uint64_t offset) {
     const std::optional<ConstStyleRecordView> found = ConstStyleRecordView::At(records, offset);
     if (!found) {
@@ -65,17 +57,22 @@ std::optional<StyleRecordView> StyleRecordView::At(ByteView records, std::uint64
     return StyleRecordView(records.Sub(offset, found->Bytes().Size()));
 }
 
+// One check covers the whole field, which is then written byte by byte.
 void StyleRecordView::SetFontName(std::string_view name) const {
+    unsigned char* const field =
+        writable_.Sub(StyleRecord::FontName::Offset, StyleRecord::FontNameBytes).Data();
     for (std::size_t i = 0; i < StyleRecord::FontNameBytes; ++i) {
-        const auto byte = i < name.size() ? static_cast<std::uint8_t>(name[i]) : std::uint8_t{0};
-        writable_.Write<std::uint8_t>(StyleRecord::FontName::Offset + i, byte);
+        field[i] = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
     }
 }
 
 void StyleRecordView::SetFontNameW(std::u16string_view name) const {
+    unsigned char* const field =
+        writable_.Sub(StyleRecord::FontNameW::Offset, 2 * StyleRecord::FontNameWUnits).Data();
     for (std::size_t i = 0; i < StyleRecord::FontNameWUnits; ++i) {
         const auto unit = i < name.size() ? static_cast<std::uint16_t>(name[i]) : std::uint16_t{0};
-        writable_.Write<std::uint16_t>(StyleRecord::FontNameW::Offset + 2 * i, unit);
+        field[2 * i] = static_cast<unsigned char>(unit & 0xFFu);
+        field[2 * i + 1] = static_cast<unsigned char>(unit >> 8);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -172,7 +173,11 @@ class ConstStyleRecordView {
   public:
     ConstStyleRecordView() = default;
     // `bytes` are the record's bytes; throws std::out_of_range when they cannot hold the fixed part.
-    explicit ConstStyleRecordView(ConstByteView bytes);
+    explicit ConstStyleRecordView(ConstByteView bytes) : bytes_(bytes) {
+        if (bytes.Size() < StyleRecord::FixedSize) {
+            throw std::out_of_range("style record shorter than its fixed part");
+        }
+    }
 
     // The record that starts at `offset` of `records`, when its fixed part and all its `RecordSize` bytes lie
     // inside and `RecordSize` covers at least the fixed part; none otherwise.
@@ -222,7 +227,8 @@ void ConstStyleRecordView::ForEachNameUnit(Take take) const {
 class StyleRecordView : public ConstStyleRecordView {
   public:
     StyleRecordView() = default;
-    explicit StyleRecordView(ByteView bytes);
+    // In line, so that an applier writing a record of known size has its field checks folded away.
+    explicit StyleRecordView(ByteView bytes) : ConstStyleRecordView(bytes), writable_(bytes) {}
 
     static std::optional<StyleRecordView> At(ByteView records, std::uint64_t offset);
 

@@ -50,6 +50,18 @@ constexpr auto BorderLonghandPlaces = [] {
     return places;
 }();
 
+constexpr auto BorderLonghandSet = [] {
+    PropertySet set;
+    for (const BorderLonghand& longhand : BorderLonghands) {
+        set.Add(longhand.property);
+    }
+    return set;
+}();
+
+constexpr PropertySet PaddingProperties = {PropertyId::Padding, PropertyId::PaddingLeft,
+                                           PropertyId::PaddingTop, PropertyId::PaddingRight,
+                                           PropertyId::PaddingBottom};
+
 const BorderLonghand* FindBorderLonghand(PropertyId property) {
     const auto id = static_cast<std::size_t>(property);
     if (id >= BorderLonghandPlaces.size() || BorderLonghandPlaces[id] == 0) {
@@ -100,6 +112,10 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
     recordFrameFlags = 0;
     frameRecordSides = 0;
     colorBits = 0;
+    // Most names set no border at all.
+    if (!context.CurrentDeclarationsHoldAnyOf(BorderLonghandSet)) {
+        return false;
+    }
 
     // A later style or width replaces an earlier one whatever it holds, so only the last is read; a colour
     // that does not parse leaves the one before it, so every colour is.
@@ -174,6 +190,9 @@ bool CollectBorders(ImportContext& context, CollectedBorders& borders) {
 
 bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding) {
     padding = {-1, -1, -1, -1};
+    if (!context.CurrentDeclarationsHoldAnyOf(PaddingProperties)) {
+        return false;
+    }
     for (const Declaration* declaration : context.CurrentDeclarations()) {
         if (declaration->Value().empty()) {
             continue;

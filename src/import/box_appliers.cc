@@ -81,6 +81,12 @@ void AddBoxItem(ImportContext& context, std::string_view text, ItemTag tag) {
 
 void ApplyBoxAppliers(ImportContext& context) {
     ApplyMargins(context);
+    constexpr PropertySet OtherBoxProperties = {
+        PropertyId::Width, PropertyId::Height, PropertyId::MinHeight, PropertyId::Position, PropertyId::Top,
+        PropertyId::Right, PropertyId::Bottom, PropertyId::Left,      PropertyId::Float};
+    if (!CascadeHoldsAnyOf(context, OtherBoxProperties)) {
+        return;
+    }
     ApplyWidth(context);
     ApplyHeight(context);
     ApplyPosition(context);
@@ -89,10 +95,13 @@ void ApplyBoxAppliers(ImportContext& context) {
 }
 
 void ApplyMargins(ImportContext& context) {
-    const std::span<const Declaration* const> declarations = context.CurrentDeclarations();
-    if (declarations.empty()) {
+    constexpr PropertySet MarginProperties = {PropertyId::Margin, PropertyId::MarginLeft,
+                                              PropertyId::MarginTop, PropertyId::MarginRight,
+                                              PropertyId::MarginBottom};
+    if (!context.CurrentDeclarationsHoldAnyOf(MarginProperties)) {
         return;
     }
+    const std::span<const Declaration* const> declarations = context.CurrentDeclarations();
     // The last value given for each side; a side without one has no margin, like one whose value has no
     // unit. Only the values left at the end are read as lengths.
     std::array<std::optional<std::string_view>, BorderSide::Count> values{};
@@ -192,6 +201,9 @@ void ApplyFloat(ImportContext& context) {
 }
 
 void ApplyPageBreaks(ImportContext& context) {
+    if (!CascadeHoldsAnyOf(context, {PropertyId::PageBreakBefore, PropertyId::PageBreakAfter})) {
+        return;
+    }
     AddKeywordItem(context, PropertyId::PageBreakBefore, PageBreakCodes, ItemTag::PageBreakBefore);
     AddKeywordItem(context, PropertyId::PageBreakAfter, PageBreakCodes, ItemTag::PageBreakAfter);
 }

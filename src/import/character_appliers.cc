@@ -292,6 +292,14 @@ void ApplyLetterSpacing(ImportContext& context, const StyleRecordView& record) {
 }  // namespace
 
 void ApplyCharacter(ImportContext& context) {
+    constexpr PropertySet CharacterProperties = {
+        PropertyId::FontFamily,      PropertyId::FontSize,       PropertyId::FontWeight,
+        PropertyId::FontStyle,       PropertyId::TextDecoration, PropertyId::Color,
+        PropertyId::BackgroundColor, PropertyId::VerticalAlign,  PropertyId::TextTransform,
+        PropertyId::FontVariantCaps, PropertyId::FontVariant,    PropertyId::LetterSpacing};
+    if (!CascadeHoldsAnyOf(context, CharacterProperties)) {
+        return;
+    }
     const StyleRecordView record = context.RecordView();
     ApplyFontFamily(context, record);
     ApplyFontSize(context, record);

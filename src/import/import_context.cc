@@ -124,10 +124,18 @@ DeclarationList ImportContext::DeclarationsForCurrent() {
 }
 
 std::span<const Declaration* const> ImportContext::CurrentDeclarations() {
-    const bool stale = !currentDeclarationsGathered || currentDeclarationsName != name ||
-                       currentDeclarationsRules != sheet.rules.size();
+    const bool stale =
+        !currentDeclarationsPinned && (!currentDeclarationsGathered || currentDeclarationsName != name ||
+                                       currentDeclarationsRules != sheet.rules.size());
     if (stale) {
         sheet.CollectDeclarationsFor(name, currentDeclarations);
+        currentDeclarationProperties.Clear();
+        for (const Declaration* declaration : currentDeclarations) {
+            const auto property = static_cast<int>(declaration->Property());
+            if (property >= 0 && property < PropertyCount) {
+                currentDeclarationProperties.Add(declaration->Property());
+            }
+        }
         currentDeclarationsName = name;
         currentDeclarationsRules = sheet.rules.size();
         currentDeclarationsGathered = true;
@@ -141,6 +149,8 @@ void ImportContext::GatherCurrentCascade() {
         cascadeStorage = std::make_shared<DeclarationMap>(std::string());
     }
     sheet.CascadeInto(name, *cascadeStorage, currentDeclarations);
+    // Every known property of the declarations has an entry in the cascade, and no other.
+    currentDeclarationProperties = cascadeStorage->values.Present();
     currentDeclarationsName = name;
     currentDeclarationsRules = sheet.rules.size();
     currentDeclarationsGathered = true;

@@ -62,7 +62,7 @@ class ImportContext {
     void PrepareInput();
     // Makes the record of one selector, or nothing for a null selector, a name that has a record or a name
     // longer than MaxRecordNameUnits.
-    void ImportSelector(std::shared_ptr<Selector> selector);
+    void ImportSelector(const std::shared_ptr<Selector>& selector);
     // Every selector of every rule of the sheet, in order, through ImportSelector.
     void ImportRules();
     // Moves the last records to the block (making the 12-byte block when there is none), gives it its exact
@@ -100,6 +100,14 @@ class ImportContext {
     // The same declarations as plain pointers, gathered once per name (and again when rules are added) into
     // a list the context reuses; valid until the next call for another name.
     std::span<const Declaration* const> CurrentDeclarations();
+    // Whether CurrentDeclarations holds a declaration of a property of `properties`: the collectors that
+    // walk the declarations pass over a name that gives them nothing to fold.
+    bool CurrentDeclarationsHoldAnyOf(const PropertySet& properties) {
+        if (!currentDeclarationsPinned) {
+            CurrentDeclarations();
+        }
+        return currentDeclarationProperties.Intersects(properties);
+    }
 
     // Views of the open record's fixed part and of the item header being built.
     StyleRecordView RecordView() { return StyleRecordView(ByteView(record.data(), record.size())); }
@@ -143,9 +151,14 @@ class ImportContext {
     std::shared_ptr<DeclarationMap> cascadeStorage;
     // What CurrentDeclarations gathered, and the name and number of rules it gathered them for.
     std::vector<const Declaration*> currentDeclarations;
+    // The known properties among them.
+    PropertySet currentDeclarationProperties;
     std::string currentDeclarationsName;
     std::size_t currentDeclarationsRules = 0;
     bool currentDeclarationsGathered = false;
+    // Set while BuildRecord runs, which changes neither the name nor the rules: the declarations it gathered
+    // at its start are current without a comparison of names.
+    bool currentDeclarationsPinned = false;
     // Set by BuildRecord when the record carries a frame record.
     bool tableLike = false;
     // The name of every record begun, in the buffer or in the block, so that the duplicate test walks no
@@ -158,6 +171,11 @@ std::string PropertyText(const ImportContext& context, PropertyId property);
 // The same text without a copy, valid while the context holds the same cascade.
 inline std::string_view PropertyView(const ImportContext& context, PropertyId property) {
     return context.declarations == nullptr ? std::string_view() : context.declarations->ValueView(property);
+}
+// Whether the cascade of the current name holds a property of `properties`, its text empty or not: an
+// applier that reads only those has nothing to do for a name without any of them.
+inline bool CascadeHoldsAnyOf(const ImportContext& context, const PropertySet& properties) {
+    return context.declarations != nullptr && context.declarations->values.HoldsAnyOf(properties);
 }
 // The keyword of a non-empty cascaded value, matched exactly as written; KeywordId::NotFound for no keyword.
 KeywordId CascadedKeyword(std::string_view text);

@@ -40,8 +40,8 @@ std::u16string UnitsAfterMark(const unsigned char* text, bool bigEndian) {
 
 // The UTF-16 form of a selector's text into `units`, reusing its storage. Text of ASCII bytes alone (no zero
 // among them) is widened unit for unit, which is what the full conversion gives it; any other text goes
-// through the conversion. The widening pass notes high bits and zero bytes as it goes, so plain text is read
-// once.
+// through the conversion. The widening pass notes high bits and the smallest byte as it goes, so plain text
+// is read once; both are reductions the compiler turns into vector code, as it does the widening.
 void AssignRecordName(const std::string& text, std::u16string& units) {
     // The bounds are read once: a store through the units could otherwise be taken to change the text.
     const std::size_t count = text.size();
@@ -49,14 +49,14 @@ void AssignRecordName(const std::string& text, std::u16string& units) {
     const char* const bytes = text.data();
     char16_t* const wide = units.data();
     unsigned char highBits = 0;
-    bool holdsZero = false;
+    unsigned char smallest = 0xFF;
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         wide[i] = static_cast<char16_t>(byte);
         highBits |= byte;
-        holdsZero |= byte == 0;
+        smallest = std::min(smallest, byte);
     }
-    if ((highBits & 0x80U) != 0 || holdsZero) {
+    if ((highBits & 0x80U) != 0 || smallest == 0) {
         units = Utf8ToUtf16(text);
     }
 }
@@ -130,7 +130,7 @@ void ImportContext::ImportRules() {
     }
 }
 
-void ImportContext::ImportSelector(std::shared_ptr<Selector> selector) {
+void ImportContext::ImportSelector(const std::shared_ptr<Selector>& selector) {
     if (selector == nullptr) {
         return;
     }

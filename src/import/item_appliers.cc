@@ -12,6 +12,9 @@
 namespace cssfilter {
 
 void ImportContext::ApplyItems() {
+    if (!CascadeHoldsAnyOf(*this, {PropertyId::ZIndex, PropertyId::Opacity, PropertyId::Direction})) {
+        return;
+    }
     ApplyZIndex(*this);
     ApplyOpacity(*this);
     ApplyDirection(*this);

@@ -85,16 +85,38 @@ constexpr auto FramePropertySet = [] {
     return set;
 }();
 
+constexpr auto FramePropertyBits = [] {
+    PropertySet set;
+    for (const PropertyId property : FrameProperties) {
+        set.Add(property);
+    }
+    return set;
+}();
+
 bool IsFrameProperty(std::int16_t property) {
     return property >= 0 && property < PropertyCount && FramePropertySet[static_cast<std::size_t>(property)];
 }
+
+// Pins the declarations BuildRecord gathered for as long as it runs, on every way out.
+class PinnedDeclarations {
+  public:
+    explicit PinnedDeclarations(ImportContext& context) : context_(context) {
+        context_.currentDeclarationsPinned = true;
+    }
+    PinnedDeclarations(const PinnedDeclarations&) = delete;
+    PinnedDeclarations& operator=(const PinnedDeclarations&) = delete;
+    ~PinnedDeclarations() { context_.currentDeclarationsPinned = false; }
+
+  private:
+    ImportContext& context_;
+};
 
 }  // namespace
 
 // A cascade holds a few entries, so each is tested against the set rather than every frame property looked
 // up in the cascade.
 bool HasFrameProperties(const ImportContext& context) {
-    if (context.declarations == nullptr) {
+    if (!CascadeHoldsAnyOf(context, FramePropertyBits)) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;
@@ -108,6 +130,7 @@ bool HasFrameProperties(const ImportContext& context) {
 void ImportContext::BuildRecord() {
     tableLike = false;
     GatherCurrentCascade();
+    const PinnedDeclarations pinned(*this);
     if (!HoldsAnyValue(declarations.get())) {
         return;
     }

@@ -71,12 +71,4 @@ std::int32_t EmHundredths(double number) {
     return TruncateToInt32(number * 100.0);
 }
 
-void SetCharMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::CharMask>(record.Get<StyleRecord::CharMask>() | bits);
-}
-
-void SetParaMask(const StyleRecordView& record, std::uint32_t bits) {
-    record.Set<StyleRecord::ParaMask>(record.Get<StyleRecord::ParaMask>() | bits);
-}
-
 }  // namespace cssfilter

@@ -42,8 +42,12 @@ void AddKeywordItem(ImportContext& context, PropertyId property, std::span<const
 // The number of an em value as hundredths of an em, truncated.
 std::int32_t EmHundredths(double number);
 
-// Add `bits` to the record's CharMask / ParaMask.
-void SetCharMask(const StyleRecordView& record, std::uint32_t bits);
-void SetParaMask(const StyleRecordView& record, std::uint32_t bits);
+// Add `bits` to the record's CharMask / ParaMask; in line, as every applier sets them.
+inline void SetCharMask(const StyleRecordView& record, std::uint32_t bits) {
+    record.Set<StyleRecord::CharMask>(record.Get<StyleRecord::CharMask>() | bits);
+}
+inline void SetParaMask(const StyleRecordView& record, std::uint32_t bits) {
+    record.Set<StyleRecord::ParaMask>(record.Get<StyleRecord::ParaMask>() | bits);
+}
 
 }  // namespace cssfilter

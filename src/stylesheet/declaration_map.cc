@@ -1,6 +1,8 @@
 #include "stylesheet/declaration_map.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace cssfilter {
@@ -48,6 +50,7 @@ void PropertyValues::NoteErased(std::int16_t property) {
         --negativeEntries_;
     } else if (IsTabled(property)) {
         ranks_[static_cast<std::size_t>(property)] = 0;
+        present_.Remove(static_cast<PropertyId>(property));
     }
 }
 
@@ -58,6 +61,7 @@ void PropertyValues::RenumberFrom(std::size_t first) {
         }
         ranks_[static_cast<std::size_t>(entries_[i].first)] =
             static_cast<std::uint8_t>(i - negativeEntries_ + 1);
+        present_.Add(static_cast<PropertyId>(entries_[i].first));
     }
 }
 
@@ -93,6 +97,7 @@ void PropertyValues::NoteAppended() {
     } else if (IsTabled(property)) {
         ranks_[static_cast<std::size_t>(property)] =
             static_cast<std::uint8_t>(entries_.size() - negativeEntries_);
+        present_.Add(static_cast<PropertyId>(property));
     }
 }
 
@@ -102,6 +107,38 @@ void PropertyValues::AssignInOrder(std::int16_t property, std::string_view value
         NoteAppended();
     } else {
         (*this)[property] = value;
+    }
+}
+
+void PropertyValues::ReplaceInOrder(std::span<const Declaration* const> winners) {
+    // The ranks below are written without a search, which holds only for known properties in order.
+    for (std::size_t k = 0; k < winners.size(); ++k) {
+        const auto property = static_cast<std::int16_t>(winners[k]->Property());
+        if (!IsTabled(property) ||
+            (k != 0 && property <= static_cast<std::int16_t>(winners[k - 1]->Property()))) {
+            throw std::invalid_argument("values not of known properties in order");
+        }
+    }
+    for (const value_type& entry : entries_) {
+        if (IsTabled(entry.first)) {
+            ranks_[static_cast<std::size_t>(entry.first)] = 0;
+        }
+    }
+    present_.Clear();
+    negativeEntries_ = 0;
+    if (entries_.size() > winners.size()) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(winners.size()), entries_.end());
+    }
+    for (std::size_t k = 0; k < winners.size(); ++k) {
+        const auto property = static_cast<std::int16_t>(winners[k]->Property());
+        if (k < entries_.size()) {
+            entries_[k].first = property;
+            entries_[k].second.assign(winners[k]->Value());
+        } else {
+            entries_.emplace_back(property, winners[k]->Value());
+        }
+        ranks_[static_cast<std::size_t>(property)] = static_cast<std::uint8_t>(k + 1);
+        present_.Add(static_cast<PropertyId>(property));
     }
 }
 
@@ -133,6 +170,7 @@ void PropertyValues::clear() {
     }
     entries_.clear();
     negativeEntries_ = 0;
+    present_.Clear();
 }
 
 const std::string* PropertyValues::FindUnknown(std::int16_t property) const {

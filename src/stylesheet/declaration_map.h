@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,43 @@
 #include "vocabulary/property_table.h"
 
 namespace cssfilter {
+
+// A set of known properties, one bit each: the appliers test a record's cascade against the few properties
+// each of them reads, and pass over all of their lookups when it holds none.
+class PropertySet {
+  public:
+    constexpr PropertySet() = default;
+    constexpr PropertySet(std::initializer_list<PropertyId> properties) {
+        for (const PropertyId property : properties) {
+            Add(property);
+        }
+    }
+
+    constexpr void Add(PropertyId property) { words_[WordOf(property)] |= BitOf(property); }
+    constexpr void Remove(PropertyId property) { words_[WordOf(property)] &= ~BitOf(property); }
+    constexpr void Clear() { words_ = {}; }
+    constexpr bool Contains(PropertyId property) const {
+        return (words_[WordOf(property)] & BitOf(property)) != 0;
+    }
+    constexpr bool Intersects(const PropertySet& other) const {
+        std::uint64_t common = 0;
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            common |= words_[w] & other.words_[w];
+        }
+        return common != 0;
+    }
+
+  private:
+    static constexpr std::size_t BitsPerWord = 64;
+    static constexpr std::size_t WordOf(PropertyId property) {
+        return static_cast<std::size_t>(property) / BitsPerWord;
+    }
+    static constexpr std::uint64_t BitOf(PropertyId property) {
+        return std::uint64_t{1} << (static_cast<std::size_t>(property) % BitsPerWord);
+    }
+
+    std::array<std::uint64_t, (PropertyCount + BitsPerWord - 1) / BitsPerWord> words_{};
+};
 
 // Values by property number, in number order, held in one array with a byte per PropertyId beside it: a
 // cascade costs one allocation for its values instead of one per entry, and the appliers' many lookups of
@@ -42,6 +81,10 @@ class PropertyValues {
     // Sets the value of `property`; when the number lies above every one held, as it does for a map filled
     // in number order, without a search.
     void AssignInOrder(std::int16_t property, std::string_view value);
+    // Replaces every entry by the properties and values of `winners`, which are known properties in
+    // increasing order: each value is assigned into a string already held where there is one, so that a map
+    // refilled for every name keeps its strings' storage.
+    void ReplaceInOrder(std::span<const Declaration* const> winners);
 
     // The value of `property`, or null. Known properties, which the appliers ask for many times per record,
     // are answered here without a call.
@@ -52,6 +95,10 @@ class PropertyValues {
         }
         return FindUnknown(property);
     }
+
+    // Whether a known property of `properties` has an entry, its text empty or not.
+    bool HoldsAnyOf(const PropertySet& properties) const { return present_.Intersects(properties); }
+    const PropertySet& Present() const { return present_; }
 
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
@@ -87,6 +134,8 @@ class PropertyValues {
     // entries follow the ones numbered below 0, so a rank plus their count is a place.
     std::array<std::uint8_t, PropertyCount> ranks_{};
     std::uint32_t negativeEntries_ = 0;
+    // The known properties that have an entry: those with a rank.
+    PropertySet present_;
     // NOLINTEND(readability-identifier-naming)
 };
 

@@ -12,8 +12,8 @@ namespace cssfilter {
 namespace {
 
 // The last declaration of each property in the order they are offered, read out in property order: each
-// winning value is copied once and appended without moving any entry. Numbers outside the known
-// properties, which no parse gives, go through the ordinary insertion.
+// winning value is copied once, into a string the values already hold where they have one. Numbers outside
+// the known properties, which no parse gives, go through the ordinary insertion.
 class CascadeGatherer {
   public:
     void Offer(const Declaration& declaration) {
@@ -26,19 +26,20 @@ class CascadeGatherer {
         last_[id] = &declaration;
         std::uint64_t& word = seen_[id / BitsPerWord];
         const std::uint64_t bit = std::uint64_t{1} << (id % BitsPerWord);
-        distinct_ += (word & bit) == 0 ? 1 : 0;
         word |= bit;
     }
 
+    // Replaces what `values` holds.
     void WriteTo(PropertyValues& values) const {
-        values.reserve(distinct_ + others_.size());
+        std::array<const Declaration*, PropertyCount> winners;
+        std::size_t count = 0;
         for (std::size_t w = 0; w < seen_.size(); ++w) {
             for (std::uint64_t bits = seen_[w]; bits != 0; bits &= bits - 1) {
                 const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-                const Declaration& declaration = *last_[id];
-                values.AssignInOrder(static_cast<std::int16_t>(id), declaration.Value());
+                winners[count++] = last_[id];
             }
         }
+        values.ReplaceInOrder(std::span<const Declaration* const>(winners.data(), count));
         for (const Declaration* declaration : others_) {
             values.insert_or_assign(static_cast<std::int16_t>(declaration->Property()), declaration->Value());
         }
@@ -50,7 +51,6 @@ class CascadeGatherer {
     // Only the entries whose bit is set are ever read, so the table is not cleared.
     std::array<const Declaration*, PropertyCount> last_;
     std::array<std::uint64_t, (PropertyCount + BitsPerWord - 1) / BitsPerWord> seen_{};
-    std::size_t distinct_ = 0;
     std::vector<const Declaration*> others_;
 };
 
@@ -141,7 +141,6 @@ void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
                              std::vector<const Declaration*>& declarations) const {
     declarations.clear();
     map.element.assign(element);
-    map.values.clear();
     GatherCascade(element, map.values, &declarations);
 }
 

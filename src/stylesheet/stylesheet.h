@@ -55,8 +55,8 @@ class Stylesheet {
     // Calls `visit` with each rule that applies to `element`, in order.
     template <typename Visit>
     void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
-    // The cascade of `element` into `values`, which are empty; its matching declarations are appended to
-    // `declarations` in order too, unless it is null.
+    // The cascade of `element` into `values`, replacing what they hold; its matching declarations are
+    // appended to `declarations` in order too, unless it is null.
     void GatherCascade(std::string_view element, PropertyValues& values,
                        std::vector<const Declaration*>* declarations) const;
 

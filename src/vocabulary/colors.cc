@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -242,16 +243,33 @@ RgbColor PackRgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
+// For each byte, its value as a hex digit in either case, NotAHexDigit for the others: a colour's six
+// digits are read a table lookup each.
+constexpr std::uint8_t NotAHexDigit = 0xFF;
+constexpr auto HexDigitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(NotAHexDigit);
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsAsciiHexDigit(ch)) {
+            const char lower = ToLowerAscii(ch);
+            values[static_cast<std::size_t>(c)] =
+                static_cast<std::uint8_t>(IsAsciiDigit(lower) ? lower - '0' : lower - 'a' + 10);
+        }
+    }
+    return values;
+}();
+
 // The value ReadHexInteger gives `digits`, read directly when all of them are hex digits, as nearly every
 // colour's are.
 std::int32_t HexDigitsValue(std::string_view digits) {
     std::int32_t value = 0;
     for (const char c : digits) {
-        if (!IsAsciiHexDigit(c)) {
+        const std::uint8_t digit = HexDigitValues[ByteOf(c)];
+        if (digit == NotAHexDigit) {
             return ReadHexInteger(digits);
         }
-        const char lower = ToLowerAscii(c);
-        value = value * 16 + (IsAsciiDigit(lower) ? lower - '0' : lower - 'a' + 10);
+        value = value * 16 + digit;
     }
     return value;
 }
@@ -271,20 +289,31 @@ RgbColor ParseHashColor(std::string_view value, std::string& alpha) {
 }
 
 // The arguments of a colour function: the runs of characters that are neither a comma nor a blank. Up to
-// `parts.size()` are kept; the count tells how many there were, so that one too many is seen.
+// `parts.size()` are kept; the count tells how many there were, so that one too many is seen. The runs are
+// short, so they are walked byte by byte rather than searched for.
+bool IsArgumentSeparator(char c) {
+    return c == ',' || c == ' ';
+}
+
 std::size_t SplitArguments(std::string_view text, std::span<std::string_view> parts) {
-    constexpr std::string_view Separators = ", ";
     std::size_t count = 0;
-    std::size_t start = text.find_first_not_of(Separators);
-    while (start != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(Separators, start), text.size());
+    std::size_t i = 0;
+    while (true) {
+        while (i < text.size() && IsArgumentSeparator(text[i])) {
+            ++i;
+        }
+        if (i == text.size()) {
+            return count;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && !IsArgumentSeparator(text[i])) {
+            ++i;
+        }
         if (count < parts.size()) {
-            parts[count] = text.substr(start, end - start);
+            parts[count] = text.substr(start, i - start);
         }
         ++count;
-        start = text.find_first_not_of(Separators, end);
     }
-    return count;
 }
 
 // "rgb(r, g, b)" or "rgba(r, g, b, a)" in lower case; commas and blanks separate alike, and a missing ')'
@@ -362,8 +391,18 @@ RgbColor ParseColor(std::string_view value, std::string& alpha) {
     if (value.front() == '#') {
         return ParseHashColor(value, alpha);
     }
-    std::string lowered(value);
-    ToLowerInPlace(lowered);
+    // Nearly every value fits the stack buffer, which spares it an allocation.
+    std::array<char, 64> buffer;
+    std::string longValue;
+    std::string_view lowered;
+    if (value.size() <= buffer.size()) {
+        std::transform(value.begin(), value.end(), buffer.begin(), ToLowerAscii);
+        lowered = std::string_view(buffer.data(), value.size());
+    } else {
+        longValue.assign(value);
+        ToLowerInPlace(longValue);
+        lowered = longValue;
+    }
     if (const std::string_view named = ColorNameValue(lowered); !named.empty()) {
         return ParseColor(named, alpha);
     }

@@ -36,13 +36,16 @@ int DigitValue(char c) {
 }
 
 // The digits at the start of `text` in `base` (10 or 16), negated when `negative`, saturated to the 32-bit
-// range. The magnitude stops growing just past that range, so no run of digits can overflow it.
-std::int32_t SaturatedDigits(std::string_view text, int base, bool negative) {
+// range. The magnitude stops growing just past that range, so no run of digits can overflow it. The base is
+// a template argument, so that the digit test is compiled in line rather than called through a pointer.
+template <int Base>
+std::int32_t SaturatedDigits(std::string_view text, bool negative) {
+    static_assert(Base == 10 || Base == 16);
     constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    const auto isDigit = base == 16 ? IsAsciiHexDigit : IsAsciiDigit;
+    const auto isDigit = [](char c) { return Base == 16 ? IsAsciiHexDigit(c) : IsAsciiDigit(c); };
     std::int64_t value = 0;
     for (std::size_t i = 0; i < text.size() && isDigit(text[i]); ++i) {
-        value = std::min(Limit, value * base + DigitValue(text[i]));
+        value = std::min(Limit, value * Base + DigitValue(text[i]));
     }
     value = negative ? -value : value;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -82,7 +85,7 @@ bool OverflowsAboveOne(std::string_view number) {
 std::int32_t LeadingInteger(std::string_view text) {
     text = SkipLeadingSpace(text);
     const bool negative = TakeSign(text);
-    return SaturatedDigits(text, 10, negative);
+    return SaturatedDigits<10>(text, negative);
 }
 
 double LeadingNumber(std::string_view text) {
@@ -112,7 +115,7 @@ std::int32_t ReadHexInteger(std::string_view text) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.remove_prefix(2);
     }
-    return SaturatedDigits(text, 16, negative);
+    return SaturatedDigits<16>(text, negative);
 }
 
 std::uint8_t UnitIntervalByte(std::string_view text) {

@@ -227,6 +227,27 @@ TEST(ImportRecords, EachNameIsItsOwnTextConverted) {
     }
 }
 
+// Names long enough to be read many bytes at a time convert alike with the odd byte (beyond ASCII, zero)
+// deep inside them.
+TEST(ImportRecords, ALongNameWithAnOddByteInsideIsItsTextConverted) {
+    Import import;
+    import.context.PrepareInput();
+    const std::string names[] = {std::string(37, 'x') + "\xC3\xA9" + std::string(30, 'y'),
+                                 std::string(40, 'z'),
+                                 std::string(45, 'q') + std::string(1, '\0') + std::string(20, 'r')};
+    for (const std::string& name : names) {
+        import.Select(name);
+    }
+    std::uint32_t offset = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const auto record = ConstStyleRecordView::At(import.Buffer(), offset);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->Name(), Utf8ToUtf16(name));
+        offset += record->Get<StyleRecord::RecordSize>();
+    }
+}
+
 // A name of many units, beyond ASCII among them, is stored unit for unit with its zero unit.
 TEST(ImportRecords, ALongNameIsStoredWhole) {
     Import import;
@@ -562,6 +583,20 @@ TEST_F(ApplierFixture, CurrentDeclarationsFollowTheNameAndTheRules) {
 
     Open("nothing");
     EXPECT_TRUE(context.CurrentDeclarations().empty());
+}
+
+// The properties the collectors test follow the name and the rules added, as the declarations do.
+TEST_F(ApplierFixture, CurrentDeclarationPropertiesFollowTheNameAndTheRules) {
+    const PropertySet margin = {PropertyId::Margin};
+    AddRule("q", {{PropertyId::Color, "blue"}});
+    Open("q");
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Width, PropertyId::Color}));
+    AddRule("q", {{PropertyId::Margin, "2pt"}});
+    EXPECT_TRUE(context.CurrentDeclarationsHoldAnyOf(margin));
+    Open("nothing");
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf(margin));
+    EXPECT_FALSE(context.CurrentDeclarationsHoldAnyOf({PropertyId::Color}));
 }
 
 TEST_F(ApplierFixture, ColorGettersAnswerInvalidWithoutValueAndLeaveAlpha) {

@@ -294,6 +294,18 @@ TEST(BuildRecord, CascadeComesFromEveryMatchingRuleAndReplacesThePreviousOne) {
     EXPECT_EQ(harness.Get<R::Kind>(), StyleKind::None);
 }
 
+// The declarations gathered while building follow a name changed afterwards.
+TEST(BuildRecord, TheDeclarationsGatheredFollowANameChangedAfterwards) {
+    RecordHarness harness({Rule{{"p", "h1"}, {{PropertyId::Display, "none"}}},
+                           Rule{{"h1"}, {{PropertyId::Display, "inline"}, {PropertyId::Margin, "1pt"}}}});
+    harness.Build("h1");
+    EXPECT_TRUE(harness.context.CurrentDeclarationsHoldAnyOf({PropertyId::Margin}));
+    harness.Open("p");
+    ASSERT_EQ(harness.context.CurrentDeclarations().size(), 1u);
+    EXPECT_EQ(harness.context.CurrentDeclarations()[0]->Value(), "none");
+    EXPECT_FALSE(harness.context.CurrentDeclarationsHoldAnyOf({PropertyId::Margin}));
+}
+
 // Through the parser, shorthands reach the builder as their longhands, in the expanders' order.
 TEST(BuildRecordThroughTheParser, BorderShorthandOfABlockGoesToTheRecordsFrameFields) {
     RecordHarness harness(RecordHarness::Css{"p { display: block; border-left: 1pt solid red }"});

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +241,79 @@ TEST(DeclarationMapTest, ValuesAnswerAsTheMapAfterEveryChange) {
     EXPECT_TRUE(map.values.empty());
     EXPECT_EQ(map.ValueView(PropertyId::ZIndex), "");
     EXPECT_EQ(map.ValueView(PropertyId::NotFound), "");
+}
+
+// Replacing needs known properties in order; values given otherwise are refused whole.
+TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
+    const auto color = MakeDeclaration(PropertyId::Color, "red");
+    const auto width = MakeDeclaration(PropertyId::Width, "1pt");
+    const auto odd = MakeDeclaration(static_cast<PropertyId>(-1), "odd");
+    ASSERT_LT(static_cast<int>(PropertyId::Color), static_cast<int>(PropertyId::Width));
+    DeclarationMap map("h1");
+    map.values[static_cast<std::int16_t>(PropertyId::Margin)] = "2pt";
+    const std::vector<std::vector<const Declaration*>> refused = {
+        {width.get(), color.get()}, {color.get(), color.get()}, {odd.get()}, {color.get(), odd.get()}};
+    for (const auto& winners : refused) {
+        EXPECT_THROW(map.values.ReplaceInOrder(winners), std::invalid_argument);
+        EXPECT_EQ(
+            map.values,
+            (std::map<std::int16_t, std::string>{{static_cast<std::int16_t>(PropertyId::Margin), "2pt"}}));
+    }
+    const std::vector<const Declaration*> ordered = {color.get(), width.get()};
+    map.values.ReplaceInOrder(ordered);
+    EXPECT_EQ(map.ValueView(PropertyId::Margin), "");
+    EXPECT_EQ(map.ValueView(PropertyId::Color), "red");
+    EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
+}
+
+// Replacing every entry, between the other changes, leaves each number answering as the standard map that
+// took the same changes, and the set of known properties held answering as the map's keys.
+TEST(DeclarationMapTest, ReplaceInOrderAnswersAsTheStandardMapBetweenOtherChanges) {
+    const std::int16_t numbers[] = {-2, -1, 0, 1, 31, 32, 63, 64, 102, PropertyCount - 1, PropertyCount};
+    std::mt19937 engine(11u);
+    DeclarationMap map("h1");
+    std::map<std::int16_t, std::string> model;
+    std::vector<std::shared_ptr<Declaration>> made;
+    for (int step = 0; step < 2000; ++step) {
+        const std::int16_t number = numbers[engine() % std::size(numbers)];
+        const std::string value = "v" + std::to_string(step) + std::string(engine() % 40, 'x');
+        switch (engine() % 4) {
+            case 0: {
+                std::vector<const Declaration*> winners;
+                model.clear();
+                for (const std::int16_t known : numbers) {
+                    if (known >= 0 && known < PropertyCount && engine() % 2 == 0) {
+                        made.push_back(
+                            MakeDeclaration(static_cast<PropertyId>(known), value + std::to_string(known)));
+                        winners.push_back(made.back().get());
+                        model[known] = made.back()->Value();
+                    }
+                }
+                map.values.ReplaceInOrder(winners);
+                break;
+            }
+            case 1:
+                map.values[number] = value;
+                model[number] = value;
+                break;
+            case 2:
+                EXPECT_EQ(map.values.erase(number), model.erase(number));
+                break;
+            default:
+                map.values.AssignInOrder(number, value);
+                model[number] = value;
+                break;
+        }
+        ASSERT_EQ(map.values, model) << "step " << step;
+        for (const std::int16_t probe : numbers) {
+            const bool held = model.count(probe) != 0;
+            ASSERT_EQ(map.values.Find(probe) != nullptr, held) << "step " << step << ", number " << probe;
+            if (probe >= 0 && probe < PropertyCount) {
+                const PropertySet alone = {static_cast<PropertyId>(probe)};
+                ASSERT_EQ(map.values.HoldsAnyOf(alone), held) << "step " << step << ", number " << probe;
+            }
+        }
+    }
 }
 
 // Every way of changing the values, on numbers below, among and above the known properties in any order,

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "vocabulary/char_class.h"
+#include "vocabulary/numbers.h"
 #include "vocabulary/text_helpers.h"
 
 namespace cssfilter {
@@ -71,6 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"rgba(0,0,0,0,0)", InvalidColor}));
 
 // A view ends where it ends: a hash colour, a name or a function cut short is read as what the view holds.
+// Six characters after '#' read as the general hex reader reads them, whatever byte sits among them.
+TEST(Colors, EveryByteAmongTheSixDigitsReadsAsTheHexReaderReadsIt) {
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string digits = "1a2B3c";
+        digits[2] = static_cast<char>(byte);
+        SCOPED_TRACE(byte);
+        const auto bits = static_cast<std::uint32_t>(ReadHexInteger(digits));
+        std::string alpha;
+        EXPECT_EQ(ParseColor("#" + digits, alpha),
+                  Rgb(static_cast<int>((bits >> 16) & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                      static_cast<int>(bits & 0xFF)));
+    }
+}
+
+// Capitals and runs of separators read alike in a value of any length, up to 64 bytes and beyond.
+TEST(Colors, AColourFunctionReadsAlikeAtAnyLength) {
+    for (const std::size_t blanks : {0, 1, 46, 47, 48, 200}) {
+        const std::string value = "RGBA(1,," + std::string(blanks, ' ') + "2 3, 0.5)";
+        SCOPED_TRACE(value.size());
+        std::string alpha;
+        EXPECT_EQ(ParseColor(value, alpha), Rgb(1, 2, 3));
+        EXPECT_EQ(alpha, "0.5");
+    }
+}
+
 TEST(Colors, AViewIsReadOnlyUpToItsEnd) {
     const struct {
         std::string_view whole;
