@@ -1,10 +1,11 @@
 #include "import/record_names.h"
 
 #include <array>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
+
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -19,30 +20,10 @@ constexpr unsigned UnitBits = 16;
 
 }  // namespace
 
-// Four units at a time, each word folded in with one multiplication, and the sum mixed once at the end so
-// that the low bits the table uses depend on every unit. A selector name is tens of units long, and the
-// general byte hash spent more on it than the rest of the lookup.
+// The units' bytes, hashed as a selector text is.
 std::uint32_t RecordNameSet::HashOf(std::u16string_view name) {
-    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15U;
-    constexpr std::size_t UnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
-    std::uint64_t hash = name.size() * Multiplier;
-    std::size_t done = 0;
-    for (; done + UnitsPerWord <= name.size(); done += UnitsPerWord) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + done, sizeof(word));
-        hash = (hash ^ word) * Multiplier;
-        hash ^= hash >> 29;
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t shift = 0; done < name.size(); ++done, shift += 16) {
-        tail |= std::uint64_t{name[done]} << shift;
-    }
-    hash = (hash ^ tail) * Multiplier;
-    hash ^= hash >> 32;
-    hash *= Multiplier;
-    hash ^= hash >> 29;
-    // Both halves folded into the 32 bits a slot holds, so that neither is lost to the table's mask.
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    return ShortHashOfText(
+        std::string_view(reinterpret_cast<const char*>(name.data()), sizeof(char16_t) * name.size()));
 }
 
 std::u16string_view RecordNameSet::NameIn(const Slot& slot) const {

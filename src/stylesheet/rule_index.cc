@@ -31,12 +31,6 @@ void AppendPositionOnce(std::vector<std::size_t>& positions, std::size_t positio
     }
 }
 
-// Both halves of the full hash folded into the 32 bits a place holds, so that neither is lost to the mask.
-std::uint32_t ShortHash(std::string_view text) {
-    const std::uint64_t full = HashOfText(text);
-    return static_cast<std::uint32_t>(full ^ (full >> 32U));
-}
-
 // The table has at least twice as many places as entries, so a probe ends after a few places.
 constexpr std::size_t FirstTableSize = 64;
 
@@ -95,7 +89,7 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
             GrowTable();
         }
         const std::string_view text = selector->Text();
-        const std::uint32_t hash = ShortHash(text);
+        const std::uint32_t hash = ShortHashOfText(text);
         Slot& slot = slots_[PlaceOf(text, hash)];
         if (slot.entry != 0) {
             entries_[slot.entry - 1].AppendOnce(position);
@@ -119,7 +113,7 @@ std::size_t RuleIndex::EntryOf(std::string_view text) const {
     if (slots_.empty()) {
         return entries_.size();
     }
-    const Slot& slot = slots_[PlaceOf(text, ShortHash(text))];
+    const Slot& slot = slots_[PlaceOf(text, ShortHashOfText(text))];
     if (slot.entry == 0) {
         return entries_.size();
     }

@@ -1,4 +1,5 @@
-// The hash of selector texts: the maps keyed by one, and the index of a sheet's rules by their texts.
+// The hash of selector texts: the maps keyed by one, the index of a sheet's rules by their texts, and the
+// set of the record names made from them.
 #pragma once
 
 #include <cstddef>
@@ -22,14 +23,27 @@ inline std::uint64_t HashOfText(std::string_view text) {
         hash = (hash ^ word) * Multiplier;
         hash ^= hash >> 29;
     }
+    // The bytes left over: a text of a word or more reads its last word whole, overlapping the words
+    // already taken, rather than byte by byte.
     std::uint64_t tail = 0;
-    for (std::size_t shift = 0; done < text.size(); ++done, shift += 8) {
-        tail |= std::uint64_t{static_cast<unsigned char>(text[done])} << shift;
+    if (done != text.size() && text.size() >= WordBytes) {
+        std::memcpy(&tail, text.data() + text.size() - WordBytes, sizeof(tail));
+    } else {
+        for (std::size_t shift = 0; done < text.size(); ++done, shift += 8) {
+            tail |= std::uint64_t{static_cast<unsigned char>(text[done])} << shift;
+        }
     }
     hash = (hash ^ tail) * Multiplier;
     hash ^= hash >> 32;
     hash *= Multiplier;
     return hash ^ (hash >> 29);
+}
+
+// Both halves of the hash folded into 32 bits, for a table that keeps a short hash beside each place: the
+// bits its mask takes and those it compares then depend on the whole text.
+inline std::uint32_t ShortHashOfText(std::string_view text) {
+    const std::uint64_t full = HashOfText(text);
+    return static_cast<std::uint32_t>(full ^ (full >> 32U));
 }
 
 // A text and a view of one hash alike, so that a lookup by a view needs no string of its own.
