@@ -117,12 +117,9 @@ void ImportContext::PrepareInput() {
 }
 
 void ImportContext::ImportRules() {
-    // Each selector names at most one record.
-    std::size_t selectors = 0;
-    for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
-        selectors += rule->selectors.size();
-    }
-    recordNames.reserve(selectors);
+    // Most rules name one record; the names of a sheet with more selectors grow the table a time or two.
+    // Counting the selectors would read every rule of a large sheet once more, each from memory.
+    recordNames.reserve(sheet.rules.size());
     for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
         for (const std::shared_ptr<Selector>& selector : rule->selectors) {
             ImportSelector(selector);

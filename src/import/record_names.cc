@@ -1,9 +1,11 @@
 #include "import/record_names.h"
 
-#include <cstring>
+#include <array>
 #include <limits>
 #include <stdexcept>
 #include <utility>
+
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -12,42 +14,30 @@ namespace {
 // Room for the names of a small sheet before the table first grows.
 constexpr std::size_t InitialSlots = 64;
 
+// The units before each name that hold its length, low half first.
+constexpr std::size_t LengthUnits = 2;
+constexpr unsigned UnitBits = 16;
+
 }  // namespace
 
-// Four units at a time, each word folded in with one multiplication, and the sum mixed once at the end so
-// that the low bits the table uses depend on every unit. A selector name is tens of units long, and the
-// general byte hash spent more on it than the rest of the lookup.
-std::uint64_t RecordNameSet::HashOf(std::u16string_view name) {
-    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15U;
-    constexpr std::size_t UnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
-    std::uint64_t hash = name.size() * Multiplier;
-    std::size_t done = 0;
-    for (; done + UnitsPerWord <= name.size(); done += UnitsPerWord) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + done, sizeof(word));
-        hash = (hash ^ word) * Multiplier;
-        hash ^= hash >> 29;
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t shift = 0; done < name.size(); ++done, shift += 16) {
-        tail |= std::uint64_t{name[done]} << shift;
-    }
-    hash = (hash ^ tail) * Multiplier;
-    hash ^= hash >> 32;
-    hash *= Multiplier;
-    return hash ^ (hash >> 29);
+// The units' bytes, hashed as a selector text is.
+std::uint32_t RecordNameSet::HashOf(std::u16string_view name) {
+    return ShortHashOfText(
+        std::string_view(reinterpret_cast<const char*>(name.data()), sizeof(char16_t) * name.size()));
 }
 
 std::u16string_view RecordNameSet::NameIn(const Slot& slot) const {
-    return std::u16string_view(units_).substr(slot.offset, slot.lengthPlusOne - 1);
+    const std::size_t low = units_[slot.start - LengthUnits];
+    const std::size_t high = units_[slot.start - 1];
+    return std::u16string_view(units_).substr(slot.start, low | high << UnitBits);
 }
 
 // The table's size is a power of two, and at most half of it is used, so a free slot is always found.
-std::size_t RecordNameSet::SlotFor(std::u16string_view name, std::uint64_t hash) const {
+std::size_t RecordNameSet::SlotFor(std::u16string_view name, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
+    for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
         const Slot& slot = slots_[place];
-        if (slot.lengthPlusOne == 0 || (slot.hash == hash && NameIn(slot) == name)) {
+        if (slot.start == 0 || (slot.hash == hash && NameIn(slot) == name)) {
             return place;
         }
     }
@@ -57,23 +47,26 @@ bool RecordNameSet::contains(std::u16string_view name) const {
     if (count_ == 0) {
         return false;
     }
-    return slots_[SlotFor(name, HashOf(name))].lengthPlusOne != 0;
+    return slots_[SlotFor(name, HashOf(name))].start != 0;
 }
 
 bool RecordNameSet::insert(std::u16string_view name) {
     if (2 * (count_ + 1) > slots_.size()) {
         Grow();
     }
-    const std::uint64_t hash = HashOf(name);
+    const std::uint32_t hash = HashOf(name);
     Slot& slot = slots_[SlotFor(name, hash)];
-    if (slot.lengthPlusOne != 0) {
+    if (slot.start != 0) {
         return false;
     }
     // The places are 32 bits: names beyond them could not be told apart.
-    if (units_.size() + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    if (units_.size() + LengthUnits + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("too many record names");
     }
-    slot = Slot{hash, static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(name.size() + 1)};
+    const std::array<char16_t, LengthUnits> length = {static_cast<char16_t>(name.size() & 0xFFFFU),
+                                                      static_cast<char16_t>(name.size() >> UnitBits)};
+    units_.append(length.data(), length.size());
+    slot = Slot{hash, static_cast<std::uint32_t>(units_.size())};
     units_.append(name);
     ++count_;
     return true;
@@ -98,11 +91,11 @@ void RecordNameSet::Rehash(std::size_t size) {
     std::swap(old, slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.lengthPlusOne == 0) {
+        if (slot.start == 0) {
             continue;
         }
-        std::size_t place = static_cast<std::size_t>(slot.hash) & mask;
-        while (slots_[place].lengthPlusOne != 0) {
+        std::size_t place = slot.hash & mask;
+        while (slots_[place].start != 0) {
             place = (place + 1) & mask;
         }
         slots_[place] = slot;

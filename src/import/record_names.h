@@ -9,10 +9,10 @@
 
 namespace cssfilter {
 
-// The units of every name lie end to end in one string, and an open-addressing table holds each name's
-// place in it: adding a name costs no allocation of its own, and the set of a large sheet stays compact.
-// NOLINTBEGIN(readability-identifier-naming): a drop-in for the standard set, so its interface keeps the
-// standard library's names.
+// The units of every name lie end to end in one string, each behind its length, and an open-addressing
+// table holds each name's place in it: adding a name costs no allocation of its own, and the set of a large
+// sheet stays compact. NOLINTBEGIN(readability-identifier-naming): a drop-in for the standard set, so its
+// interface keeps the standard library's names.
 class RecordNameSet {
   public:
     bool contains(std::u16string_view name) const;
@@ -23,16 +23,18 @@ class RecordNameSet {
     void reserve(std::size_t count);
 
   private:
+    // Eight bytes, so that the table of a large sheet takes half the cache it would with the full hash and
+    // the length beside the place. The name's length lies in the two units before its first one.
     struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        // The name's units plus one; 0 for a free slot.
-        std::uint32_t lengthPlusOne = 0;
+        // The hash's halves folded together; a slot's place in the table is read from it too.
+        std::uint32_t hash = 0;
+        // The offset of the name's first unit in `units_`; 0 for a free slot, as no name starts there.
+        std::uint32_t start = 0;
     };
 
-    static std::uint64_t HashOf(std::u16string_view name);
+    static std::uint32_t HashOf(std::u16string_view name);
     // The slot that holds `name`, or the free slot where it would go.
-    std::size_t SlotFor(std::u16string_view name, std::uint64_t hash) const;
+    std::size_t SlotFor(std::u16string_view name, std::uint32_t hash) const;
     std::u16string_view NameIn(const Slot& slot) const;
     void Grow();
     void Rehash(std::size_t size);

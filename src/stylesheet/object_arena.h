@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace cssfilter {
 
 // The blocks, and a count of their users: the arena that makes objects in them, and each object still alive.
-// The last user to go deletes them. Objects are made on one thread at a time; they may go on any.
+// The last user to go deletes them. Objects are made on one thread at a time, and only while the arena
+// lives; they may go on any thread, at any time.
 class ArenaBlocks {
   public:
     ArenaBlocks() = default;
@@ -28,12 +30,22 @@ class ArenaBlocks {
         std::byte* const at = next_;
         next_ += rounded;
         left_ -= rounded;
-        users_.fetch_add(1, std::memory_order_relaxed);
+        ++made_;
         return at;
     }
 
+    // One object's release, or the arena's own.
     void Release() noexcept {
         if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete this;
+        }
+    }
+
+    // The arena's release: the objects it made become users in its place. Counting them here, once, spares
+    // each object's making an atomic operation; until then the arena's share keeps the count far above the
+    // objects that may go meanwhile.
+    void ReleaseMaker() noexcept {
+        if (users_.fetch_add(made_ - ArenaShare, std::memory_order_acq_rel) == ArenaShare - made_) {
             delete this;
         }
     }
@@ -61,8 +73,12 @@ class ArenaBlocks {
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
     std::size_t nextBlockSize_ = BlockSize;
-    // The arena that made the blocks is their first user.
-    std::atomic<std::size_t> users_{1};
+    // The objects made so far, read by the arena's thread alone.
+    std::size_t made_ = 0;
+    // Larger than the objects one arena can make, as each takes at least Alignment bytes.
+    static constexpr std::size_t ArenaShare = std::numeric_limits<std::size_t>::max() / 2;
+    // The arena's share, less the objects released so far; after the arena's release, the objects alive.
+    std::atomic<std::size_t> users_{ArenaShare};
 };
 
 // Hands the blocks' room to std::allocate_shared. An object's room is given back, and the blocks are deleted
@@ -101,7 +117,7 @@ class ObjectArena {
     ObjectArena() : blocks_(new ArenaBlocks) {}
     ObjectArena(const ObjectArena&) = delete;
     ObjectArena& operator=(const ObjectArena&) = delete;
-    ~ObjectArena() { blocks_->Release(); }
+    ~ObjectArena() { blocks_->ReleaseMaker(); }
 
     template <typename T>
     ArenaAllocator<T> Allocator() const noexcept {

@@ -1,8 +1,9 @@
 #include "stylesheet/rule_index.h"
 
-#include <functional>
 #include <limits>
 #include <stdexcept>
+
+#include "stylesheet/text_hash.h"
 
 namespace cssfilter {
 
@@ -30,12 +31,6 @@ void AppendPositionOnce(std::vector<std::size_t>& positions, std::size_t positio
     }
 }
 
-// Both halves of the full hash folded into the 32 bits a place holds, so that neither is lost to the mask.
-std::uint32_t ShortHash(std::string_view text) {
-    const std::size_t full = std::hash<std::string_view>{}(text);
-    return static_cast<std::uint32_t>(full ^ (full >> 32U));
-}
-
 // The table has at least twice as many places as entries, so a probe ends after a few places.
 constexpr std::size_t FirstTableSize = 64;
 
@@ -59,7 +54,7 @@ std::size_t RuleIndex::PlaceOf(std::string_view text, std::uint32_t hash) const 
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
         const Slot& slot = slots_[place];
-        if (slot.entry == 0 || (slot.hash == hash && entries_[slot.entry - 1].keeper->Text() == text)) {
+        if (slot.entry == 0 || (slot.hash == hash && entries_[slot.entry - 1].text == text)) {
             return place;
         }
     }
@@ -94,7 +89,7 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
             GrowTable();
         }
         const std::string_view text = selector->Text();
-        const std::uint32_t hash = ShortHash(text);
+        const std::uint32_t hash = ShortHashOfText(text);
         Slot& slot = slots_[PlaceOf(text, hash)];
         if (slot.entry != 0) {
             entries_[slot.entry - 1].AppendOnce(position);
@@ -104,17 +99,31 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
         if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) {
             throw std::length_error("too many selector texts");
         }
-        entries_.push_back(TextEntry{selector, position, {}});
+        entries_.push_back(TextEntry{selector, text, position, {}});
         slot = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
     }
 }
 
-std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
-    if (slots_.empty()) {
-        return {};
+std::size_t RuleIndex::EntryOf(std::string_view text) const {
+    const std::size_t guess = nextGuess_.load(std::memory_order_relaxed);
+    if (guess < entries_.size() && entries_[guess].text == text) {
+        nextGuess_.store(guess + 1, std::memory_order_relaxed);
+        return guess;
     }
-    const Slot& slot = slots_[PlaceOf(text, ShortHash(text))];
-    return slot.entry == 0 ? std::span<const std::size_t>() : entries_[slot.entry - 1].Positions();
+    if (slots_.empty()) {
+        return entries_.size();
+    }
+    const Slot& slot = slots_[PlaceOf(text, ShortHashOfText(text))];
+    if (slot.entry == 0) {
+        return entries_.size();
+    }
+    nextGuess_.store(slot.entry, std::memory_order_relaxed);
+    return slot.entry - 1;
+}
+
+std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
+    const std::size_t entry = EntryOf(text);
+    return entry == entries_.size() ? std::span<const std::size_t>() : entries_[entry].Positions();
 }
 
 }  // namespace cssfilter

@@ -2,6 +2,7 @@
 // instead of walking the whole sheet.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,17 @@ namespace cssfilter {
 
 class RuleIndex {
   public:
+    RuleIndex() = default;
+    RuleIndex(const RuleIndex&) = delete;
+    RuleIndex& operator=(const RuleIndex&) = delete;
+
     // Records the rule at `position` in the sheet's rules; each call must give a greater position than the
     // last. The rule's selectors are read now: a selector added to the rule later is not seen.
     void Add(std::size_t position, const Ruleset& rule);
 
     // Ascending, each once: the rules with a selector whose text is `text`. Such a selector matches exactly
-    // the names equal to its text, so these rules apply without being asked.
+    // the names equal to its text, so these rules apply without being asked. Asking for the texts in the
+    // order they were first added (as an import walking the sheet does) reads no table.
     std::span<const std::size_t> WithText(std::string_view text) const;
 
     // Ascending, each once: the rules with a selector that does not match by its text alone (a contextual
@@ -31,9 +37,10 @@ class RuleIndex {
     // The rules listing one selector text. The first position is held in place, since most texts are listed
     // by one rule only; `more` holds them all once there is a second.
     struct TextEntry {
-        // The first selector seen with the text: the entry's text is its text, which lives as long as it
-        // does.
+        // The first selector seen with the text, which keeps `text` alive; the view spares a lookup the
+        // selector's object.
         std::shared_ptr<const Selector> keeper;
+        std::string_view text;
         std::size_t first = 0;
         std::vector<std::size_t> more;
 
@@ -52,10 +59,15 @@ class RuleIndex {
     // The place holding `text`, or the free place where it would go.
     std::size_t PlaceOf(std::string_view text, std::uint32_t hash) const;
     void GrowTable();
+    // The number of the entry holding `text`, or entries_.size() for none.
+    std::size_t EntryOf(std::string_view text) const;
 
     std::vector<TextEntry> entries_;
     std::vector<Slot> slots_;
     std::vector<std::size_t> notTextual_;
+    // The entry after the one the last lookup found, tried before the table. Only a guess, checked before
+    // use, so that concurrent lookups may overwrite it freely.
+    mutable std::atomic<std::size_t> nextGuess_{0};
 };
 
 }  // namespace cssfilter

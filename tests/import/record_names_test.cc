@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,22 @@ TEST(RecordNameSet, TellsApartNamesThatDifferInLengthOrInOneUnit) {
         EXPECT_TRUE(set.contains(name));
         EXPECT_EQ(set.size(), added.size());
     }
+}
+
+// A name's length is kept in two halves: names whose lengths differ only in the high half, or that need it,
+// are each found again and told apart.
+TEST(RecordNameSet, KeepsNamesWhoseLengthNeedsMoreThanSixteenBits) {
+    const std::size_t lengths[] = {0x10000 + 7, 7, 0x10000, 0x20000 + 7};
+    RecordNameSet set;
+    for (const std::size_t length : lengths) {
+        EXPECT_TRUE(set.insert(std::u16string(length, u'a'))) << length;
+    }
+    for (const std::size_t length : lengths) {
+        EXPECT_FALSE(set.insert(std::u16string(length, u'a'))) << length;
+        EXPECT_TRUE(set.contains(std::u16string(length, u'a'))) << length;
+    }
+    EXPECT_FALSE(set.contains(std::u16string(0x10000 + 8, u'a')));
+    EXPECT_EQ(set.size(), std::size(lengths));
 }
 
 // Many names, so that the table grows several times: every name added is still found afterwards, and no

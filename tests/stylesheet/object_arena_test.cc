@@ -64,6 +64,32 @@ TEST(ObjectArenaTest, GivesAlignedRoomOfAnySize) {
     }
 }
 
+// The blocks go with the last user, whether that is the arena or an object, and however many objects went
+// before the arena: none is left behind (the sanitizer builds see a leak) and none goes early (they see a
+// read of freed room).
+TEST(ObjectArenaTest, TheBlocksGoWithTheirLastUser) {
+    const struct {
+        int made;
+        int goneBeforeTheArena;
+    } cases[] = {{0, 0}, {1, 0}, {1, 1}, {3000, 2999}, {3000, 1500}, {3000, 3000}};
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<SimpleSelector>> selectors;
+        {
+            const ObjectArena arena;
+            for (int i = 0; i < c.made; ++i) {
+                selectors.push_back(CreateSimpleSelector("h" + std::to_string(i), arena));
+            }
+            for (int i = 0; i < c.goneBeforeTheArena; ++i) {
+                selectors[static_cast<std::size_t>(i)].reset();
+            }
+        }
+        for (int i = c.goneBeforeTheArena; i < c.made; ++i) {
+            ASSERT_EQ(selectors[static_cast<std::size_t>(i)]->Text(), "h" + std::to_string(i))
+                << c.made << " made, " << c.goneBeforeTheArena << " gone first";
+        }
+    }
+}
+
 // The last object may go on another thread than the one that made the arena.
 TEST(ObjectArenaTest, TheLastObjectMayGoOnAnotherThread) {
     std::shared_ptr<SimpleSelector> selector;

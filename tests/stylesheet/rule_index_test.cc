@@ -74,6 +74,31 @@ TEST(RuleIndexTest, ContextualSelectorsAreListedApart) {
     EXPECT_EQ(PositionsOf(index, "p"), Positions{1});
 }
 
+// A lookup tries the entry after the last one found before the table: in whatever order the texts are
+// asked, with repeats, unknown texts and texts that share the guessed entry's start, each gets its own rules.
+TEST(RuleIndexTest, AnswersTheSameInEveryOrderOfLookups) {
+    RuleIndex index;
+    index.Add(0, RuleWith({"a.x", "b"}));
+    index.Add(1, RuleWith({"a.xy", "a.x"}));
+    index.Add(2, RuleWith({"b", "#c"}));
+    const std::vector<std::pair<std::string, Positions>> expected = {
+        {"a.x", {0, 1}}, {"b", {0, 2}}, {"a.xy", {1}}, {"#c", {2}}, {"a.", {}}, {"a.xyz", {}},
+    };
+    const std::vector<std::vector<std::size_t>> orders = {
+        {0, 1, 2, 3}, {3, 2, 1, 0}, {0, 0, 1, 1, 3}, {4, 0, 5, 2, 4, 1, 3}, {2, 0, 3, 1}, {5, 3, 2, 0, 1},
+    };
+    for (const std::vector<std::size_t>& order : orders) {
+        for (const std::size_t which : order) {
+            EXPECT_EQ(PositionsOf(index, expected[which].first), expected[which].second)
+                << '"' << expected[which].first << "\" in order " << ::testing::PrintToString(order);
+        }
+    }
+    // A text added after the lookups, where the guess may already point.
+    index.Add(3, RuleWith({"a.", "b"}));
+    EXPECT_EQ(PositionsOf(index, "a."), Positions{3});
+    EXPECT_EQ(PositionsOf(index, "b"), (Positions{0, 2, 3}));
+}
+
 // Thousands of texts, each a prefix of the next, so that the table grows many times and texts that share
 // their start (and, by chance, places) must still be told apart; every text is listed again by a rule added
 // after the growth, and a text never added is found in none.
