@@ -75,44 +75,32 @@ class CharacterRoom {
     std::size_t capacity_ = 0;
 };
 
-// The name characters of `text`, written into `room`.
-std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) {
-    char* const out = room.AtLeast(text.size());
-    std::size_t kept = 0;
-    for (const char c : text) {
-        if ((ClassOf(c) & NameByte) != 0) {
-            out[kept++] = c;
+// Each name character as it is, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> MakeNameChars() {
+    std::array<char, 256> names{};
+    for (std::size_t b = 0; b < names.size(); ++b) {
+        if ((ByteClasses[b] & NameByte) != 0) {
+            names[b] = static_cast<char>(b);
         }
     }
-    return {out, kept};
+    return names;
 }
 
-// Each name character in lower case, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> NameChars = MakeNameChars();
+
+// Each name character in lower case, and a zero for every byte a name does not keep: the sheet's parse then
+// looks the name up as it is, without folding it a second time.
 constexpr std::array<char, 256> MakeFoldedNameChars() {
     std::array<char, 256> folded{};
     for (std::size_t b = 0; b < folded.size(); ++b) {
-        if ((ByteClasses[b] & NameByte) != 0) {
-            folded[b] = ToLowerAscii(static_cast<char>(b));
-        }
+        folded[b] = ToLowerAscii(NameChars[b]);
     }
     return folded;
 }
 
 constexpr std::array<char, 256> FoldedNameChars = MakeFoldedNameChars();
 
-// The name characters of `text` in lower case, written into `room`: the sheet's parse looks the name up
-// as it is, without folding it a second time.
-std::string_view TakeFoldedNameCharacters(std::string_view text, CharacterRoom& room) {
-    char* const out = room.AtLeast(text.size());
-    std::size_t kept = 0;
-    for (const char c : text) {
-        const char folded = FoldedNameChars[ByteOf(c)];
-        if (folded != 0) {
-            out[kept++] = folded;
-        }
-    }
-    return {out, kept};
-}
+using NameTable = std::array<char, 256>;
 
 // Writes the value characters of `text` at `out` + `kept` and gives the new count. A further ":" is dropped
 // like any other character a value does not keep; each white-space character gives its own blank once the
@@ -158,19 +146,24 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// The text behind the leading white space when it keeps every one of its characters as it is: each a value
-// character or a blank. Empty when any would be dropped or changed.
-std::string_view KeptAsItIs(std::string_view text) {
+std::string_view WithoutLeadingSpace(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size() && (ClassOf(text[begin]) & SpaceByte) != 0) {
         ++begin;
     }
-    for (std::size_t i = begin; i < text.size(); ++i) {
-        if ((ClassOf(text[i]) & ValueByte) == 0 && text[i] != ' ') {
+    return text.substr(begin);
+}
+
+// The text behind the leading white space when it keeps every one of its characters as it is: each a value
+// character or a blank. Empty when any would be dropped or changed.
+std::string_view KeptAsItIs(std::string_view text) {
+    const std::string_view kept = WithoutLeadingSpace(text);
+    for (const char c : kept) {
+        if ((ClassOf(c) & ValueByte) == 0 && c != ' ') {
             return {};
         }
     }
-    return text.substr(begin);
+    return kept;
 }
 
 // The value characters of the raw text: a view of the raw text itself when it keeps them all as they are,
@@ -194,22 +187,56 @@ struct PairBuffers {
     CharacterRoom value;
 };
 
-using NameTaker = std::string_view (*)(std::string_view, CharacterRoom&);
+// The name of the pair that begins at `at`, each kept character written into `room` as `Names` gives it, up
+// to the pair's ":" or, when it has none, to its ";" or the end of the block: the name and where it stopped.
+template <const NameTable& Names>
+std::pair<std::string_view, std::size_t> TakeName(std::string_view token, std::size_t at,
+                                                  CharacterRoom& room) {
+    char* const out = room.AtLeast(token.size() - at);
+    std::size_t kept = 0;
+    for (; at < token.size(); ++at) {
+        const char c = token[at];
+        if (const char name = Names[ByteOf(c)]; name != 0) {
+            out[kept++] = name;
+        } else if (c == ':' || c == ';') {
+            break;
+        }
+    }
+    return {{out, kept}, at};
+}
 
-// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses; the name is the
-// one `TakeName` keeps.
-template <NameTaker TakeName, typename Take>
+// Where the value that begins at `at` ends, its ";" or the end of the block, and whether every character of
+// it behind the leading white space is kept as it is: then no "!important" can end it either.
+std::pair<std::size_t, bool> ValueEnd(std::string_view token, std::size_t at) {
+    while (at < token.size() && (ClassOf(token[at]) & SpaceByte) != 0) {
+        ++at;
+    }
+    while (at < token.size() && ((ClassOf(token[at]) & ValueByte) != 0 || token[at] == ' ')) {
+        ++at;
+    }
+    if (at == token.size() || token[at] == ';') {
+        return {at, true};
+    }
+    return {std::min(token.find(';', at), token.size()), false};
+}
+
+// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses, or of the block
+// itself for a value kept as it is; the name is kept as `Names` gives it. Each pair is read in one pass
+// from its start to its ";".
+template <const NameTable& Names, typename Take>
 void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
-    while (!token.empty()) {
-        const std::size_t end = std::min(token.find(';'), token.size());
-        const std::string_view declaration = token.substr(0, end);
-        token.remove_prefix(std::min(end + 1, token.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) {
+    std::size_t at = 0;
+    while (at < token.size()) {
+        const auto [name, nameEnd] = TakeName<Names>(token, at, buffers.name);
+        if (nameEnd == token.size() || token[nameEnd] == ';') {
+            at = nameEnd + 1;
             continue;
         }
-        const std::string_view name = TakeName(declaration.substr(0, colon), buffers.name);
-        const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
+        const auto [valueEnd, keptAsItIs] = ValueEnd(token, nameEnd + 1);
+        const std::string_view raw = token.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+        const std::string_view value =
+            keptAsItIs ? WithoutLeadingSpace(raw) : TakeValueCharacters(raw, buffers.value);
+        at = valueEnd + 1;
         if (!name.empty() && !value.empty()) {
             take(name, value);
         }
@@ -241,7 +268,7 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace<TakeFoldedNameCharacters>(
+    ForEachPairInPlace<FoldedNameChars>(
         token, buffers, [declarations](std::string_view lowerName, std::string_view value) {
             AppendDeclaration(declarations, GetLowerCasePropertyId(lowerName), value);
         });
@@ -355,10 +382,9 @@ void NormalizeSelector(std::string& piece) {
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace<TakeNameCharacters>(token, buffers,
-                                           [&take](std::string_view name, std::string_view value) {
-                                               take(std::string(name), std::string(value));
-                                           });
+    ForEachPairInPlace<NameChars>(token, buffers, [&take](std::string_view name, std::string_view value) {
+        take(std::string(name), std::string(value));
+    });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
