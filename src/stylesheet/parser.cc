@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -338,6 +341,53 @@ SelectorList ParseSelectorGroup(std::string_view token) {
     return selectors;
 }
 
+namespace {
+
+constexpr unsigned char SelectorMarks = SpaceByte | CombinatorByte;
+
+constexpr std::uint64_t EachByte(unsigned char b) {
+    return std::uint64_t{b} * 0x0101010101010101U;
+}
+
+// The high bit of each byte of `word` that is below `limit` (at most 0x80); a byte above a flagged one may be
+// flagged too, so only the lowest flag is sure.
+constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+    return (word - EachByte(limit)) & ~word & EachByte(0x80);
+}
+
+// The bytes of `word` that may be marks: the blank, ">", "+", and every byte below 0x0E, among which the
+// other white space.
+constexpr std::uint64_t MaybeMarks(std::uint64_t word) {
+    return BytesBelow(word ^ EachByte(' '), 1) | BytesBelow(word ^ EachByte('>'), 1) |
+           BytesBelow(word ^ EachByte('+'), 1) | BytesBelow(word, 0x0E);
+}
+
+// The first white space or combinator from `at` on, or `end`; eight bytes a step while eight remain.
+std::size_t NextSelectorMark(const char* text, std::size_t at, std::size_t end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - at >= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + at, sizeof(word));
+            const std::uint64_t maybe = MaybeMarks(word);
+            if (maybe == 0) {
+                at += sizeof(word);
+                continue;
+            }
+            at += static_cast<std::size_t>(std::countr_zero(maybe)) / 8;
+            if ((ClassOf(text[at]) & SelectorMarks) != 0) {
+                return at;
+            }
+            ++at;
+        }
+    }
+    while (at < end && (ClassOf(text[at]) & SelectorMarks) == 0) {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
 // The piece is trimmed, runs of white space are cut to their first character, then the white space beside
 // each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
 // the character it reads (through a plain pointer: a write through the string itself could alias its own
@@ -354,17 +404,20 @@ void NormalizeSelector(std::string& piece) {
     while (begin < end && IsCssSpace(text[begin])) {
         ++begin;
     }
-    constexpr unsigned char Marks = SpaceByte | CombinatorByte;
     std::size_t kept = 0;
     for (std::size_t i = begin; i < end;) {
-        // A run of other characters moves to the front as it is.
-        while (i < end && (ClassOf(text[i]) & Marks) == 0) {
-            text[kept++] = text[i++];
+        // A run of other characters moves to the front as it is; most pieces change at most by their
+        // trailing white space, and then nothing moves.
+        const std::size_t runEnd = NextSelectorMark(text, i, end);
+        if (kept != i) {
+            std::memmove(text + kept, text + i, runEnd - i);
         }
+        kept += runEnd - i;
+        i = runEnd;
         // Then a run of white space and combinators, behind such a character or at the start.
         bool spaceKept = false;
         unsigned char before = 0;
-        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & Marks) != 0; ++i) {
+        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & SelectorMarks) != 0; ++i) {
             if (mark == CombinatorByte) {
                 kept -= spaceKept ? 1 : 0;
                 spaceKept = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,12 +198,33 @@ TEST(NormalizeSelectorTest, TrimsCollapsesAndJoinsCombinators) {
         {"a >", "a>"},
         {"ul li  a", "ul li a"},
         {"a:hover ", "a:hover"},
+        // What comes after a stretch that is left as it is.
+        {"a b>c d  e", "a b>c d e"},
+        {"a\tb c > d", "a\tb c>d"},
+        {"ul>li+a >b", "ul>li+a>b"},
+        {"a b\t\tc", "a b\tc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
         std::string piece = c.piece;
         NormalizeSelector(piece);
         EXPECT_EQ(piece, c.normalised);
+    }
+}
+
+// Long pieces are searched several bytes at a time: a mark is found at every place, and bytes that only
+// resemble marks (other control bytes, bytes from 0x80 up) move along as ordinary characters.
+TEST(NormalizeSelectorTest, FindsMarksAtEveryPlaceOfALongPiece) {
+    const std::string filler = "a\x01\x08\x80\xFF\x0E=*b.c#d-e_f";
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        const std::string front = filler.substr(0, at) + "x";
+        const std::string back = "y" + filler.substr(at);
+        for (const auto& [mark, joined] : {std::pair{"  ", " "}, std::pair{" > ", ">"}, std::pair{"\t+", "+"},
+                                           std::pair{"\n", "\n"}, std::pair{"\r \r", "\r"}}) {
+            std::string piece = front + mark + back;
+            NormalizeSelector(piece);
+            EXPECT_EQ(piece, front + joined + back) << at << ' ' << joined;
+        }
     }
 }
 
