@@ -1,7 +1,13 @@
 #include "stylesheet/scanner.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vocabulary/char_class.h"
 
@@ -83,6 +89,76 @@ std::size_t SkipOrdinaryBytes(const char* text, std::size_t at, unsigned char no
     }
 }
 
+// The sixteen-byte test below names the bytes of each class one by one; this holds it to the table.
+constexpr bool ClassesAreTheNamedBytes() {
+    for (std::size_t b = 0; b < ByteClasses.size(); ++b) {
+        const bool always = b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>';
+        const bool stop = b == ';' || b == '{' || b == '@' || b == '}';
+        if (((ByteClasses[b] & (ControlByte | OpenerByte | CloserByte)) != 0) != always ||
+            ((ByteClasses[b] & (SelectorStop | BlockStop | NestedBlockStop)) != 0) != stop) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ClassesAreTheNamedBytes());
+
+// Where the runs of one statement loop end: at a byte of one of the classes `notOrdinary`. Sixteen bytes are
+// tested at once where the processor allows it (every x86-64 does), the last few one by one.
+class RunEnds {
+  public:
+    explicit RunEnds(unsigned char notOrdinary) : notOrdinary_(notOrdinary) {
+#if defined(__SSE2__)
+        // The openers and the closer end every run; a loop with fewer than three stop bytes repeats an
+        // opener.
+        std::array<char, 3> ends{'/', '/', '/'};
+        std::size_t count = 0;
+        for (const char c : {';', '{', '@', '}'}) {
+            if ((ByteClasses[ByteOf(c)] & notOrdinary) != 0 && count < ends.size()) {
+                ends[count++] = c;
+            }
+        }
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            stops_[i] = _mm_set1_epi8(ends[i]);
+        }
+#endif
+    }
+
+    // The first end from `at` (below `end`) on, or `end`.
+    std::size_t From(const char* text, std::size_t at, std::size_t end) const {
+#if defined(__SSE2__)
+        constexpr std::size_t Width = sizeof(__m128i);
+        for (; end - at >= Width; at += Width) {
+            if (const unsigned ends = EndsAmongSixteen(text + at); ends != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(ends));
+            }
+        }
+#endif
+        return SkipOrdinaryBytes(text, at, notOrdinary_);
+    }
+
+  private:
+#if defined(__SSE2__)
+    // One bit for each of the sixteen bytes at `text` that ends a run: a control byte, an opener, the closer
+    // or a stop byte.
+    unsigned EndsAmongSixteen(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, stops_[0]), _mm_cmpeq_epi8(bytes, stops_[1])),
+                         _mm_cmpeq_epi8(bytes, stops_[2]));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, marks), stops)));
+    }
+
+    __m128i stops_[3];  // NOLINT(*-avoid-c-arrays): std::array drops the vector type's alignment
+#endif
+    unsigned char notOrdinary_;
+};
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -121,8 +197,9 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
     const std::size_t start = cursor_;
     std::size_t at = start;
     std::size_t run = at;
+    const RunEnds runEnds(notOrdinary);
     while (at < end) {
-        at = SkipOrdinaryBytes(text, at, notOrdinary);
+        at = runEnds.From(text, at, end);
         if (at >= end) {
             break;
         }
