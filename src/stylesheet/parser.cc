@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -223,11 +224,12 @@ std::pair<std::size_t, bool> ValueEnd(std::string_view token, std::size_t at) {
     return {std::min(token.find(';', at), token.size()), false};
 }
 
-// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses, or of the block
-// itself for a value kept as it is; the name is kept as `Names` gives it. Each pair is read in one pass
-// from its start to its ";".
-template <const NameTable& Names, typename Take>
-void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
+// The pairs of a block, each handed to `take` as what `identify` makes of the name and a view of the value,
+// in the rooms that every pair reuses or in the block itself for a value kept as it is; the name is kept as
+// `Names` gives it. A pair whose name `identify` gives nothing for ends there, its value unread. Each pair is
+// read in one pass from its start to its ";".
+template <const NameTable& Names, typename Identify, typename Take>
+void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Identify&& identify, Take&& take) {
     std::size_t at = 0;
     while (at < token.size()) {
         const auto [name, nameEnd] = TakeName<Names>(token, at, buffers.name);
@@ -235,13 +237,18 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& tak
             at = nameEnd + 1;
             continue;
         }
+        const auto key = identify(name);
+        if (!key) {
+            at = std::min(token.find(';', nameEnd), token.size()) + 1;
+            continue;
+        }
         const auto [valueEnd, keptAsItIs] = ValueEnd(token, nameEnd + 1);
         const std::string_view raw = token.substr(nameEnd + 1, valueEnd - nameEnd - 1);
         const std::string_view value =
             keptAsItIs ? WithoutLeadingSpace(raw) : TakeValueCharacters(raw, buffers.value);
         at = valueEnd + 1;
-        if (!name.empty() && !value.empty()) {
-            take(name, value);
+        if (!value.empty()) {
+            take(*key, value);
         }
     }
 }
@@ -271,10 +278,15 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace<FoldedNameChars>(
-        token, buffers, [declarations](std::string_view lowerName, std::string_view value) {
-            AppendDeclaration(declarations, GetLowerCasePropertyId(lowerName), value);
-        });
+    // An unknown property is dropped by the intake whatever its value, so its value is not read at all.
+    const auto knownProperty = [](std::string_view lowerName) -> std::optional<PropertyId> {
+        const PropertyId id = GetLowerCasePropertyId(lowerName);
+        return id == PropertyId::NotFound ? std::nullopt : std::optional(id);
+    };
+    ForEachPairInPlace<FoldedNameChars>(token, buffers, knownProperty,
+                                        [declarations](PropertyId id, std::string_view value) {
+                                            AppendDeclaration(declarations, id, value);
+                                        });
 }
 
 // The entries of a list that is filled again for every rule, moved into a list of their own that holds
@@ -435,9 +447,13 @@ void NormalizeSelector(std::string& piece) {
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace<NameChars>(token, buffers, [&take](std::string_view name, std::string_view value) {
-        take(std::string(name), std::string(value));
-    });
+    const auto anyName = [](std::string_view name) {
+        return name.empty() ? std::nullopt : std::optional(name);
+    };
+    ForEachPairInPlace<NameChars>(token, buffers, anyName,
+                                  [&take](std::string_view name, std::string_view value) {
+                                      take(std::string(name), std::string(value));
+                                  });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {
