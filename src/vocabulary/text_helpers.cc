@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,33 @@ void StripOnePairOfQuotes(Text& text) {
     }
     text.pop_back();
     text.erase(0, 1);
+}
+
+constexpr std::uint64_t EachByte(unsigned char b) {
+    return std::uint64_t{b} * 0x0101010101010101U;
+}
+
+// The high bit of each byte of `word` that is an ASCII capital, exact for every byte: with the high bits
+// cleared no sum carries into the next byte.
+constexpr std::uint64_t CapitalsIn(std::uint64_t word) {
+    const std::uint64_t low = word & EachByte(0x7F);
+    return (low + EachByte(0x80 - 'A')) & ~(low + EachByte(0x7F - 'Z')) & ~word & EachByte(0x80);
+}
+
+// Where the first capital of `text` stands, or its size; eight bytes a step while eight remain.
+std::size_t FirstCapital(std::string_view text) {
+    std::size_t at = 0;
+    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof(word));
+        if (CapitalsIn(word) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && !IsAsciiUpper(text[at])) {
+        ++at;
+    }
+    return at;
 }
 
 }  // namespace
@@ -138,8 +167,7 @@ void ToLowerInPlace(std::string& text) {
 
 // Most texts hold no capital at all, and then the text itself serves.
 LowerCaseCopy::LowerCaseCopy(std::string_view text) : view_(text) {
-    const auto firstCapital = std::find_if(text.begin(), text.end(), IsAsciiUpper);
-    if (firstCapital == text.end()) {
+    if (FirstCapital(text) == text.size()) {
         return;
     }
     char* out = inPlace_.data();
