@@ -103,34 +103,61 @@ constexpr bool ClassesAreTheNamedBytes() {
 }
 static_assert(ClassesAreTheNamedBytes());
 
+#if defined(__SSE2__)
+using SixteenBytes = std::array<char, 16>;
+
+// The stop bytes of the loop that stops at the class `stops`, each repeated sixteen times, for the
+// sixteen-byte test: the openers and the closer end every run, so a loop with fewer than three stop bytes
+// repeats an opener.
+constexpr std::array<SixteenBytes, 3> StopRows(unsigned char stops) {
+    std::array<SixteenBytes, 3> rows{};
+    std::size_t count = 0;
+    for (const char c : {';', '{', '@', '}'}) {
+        if ((ByteClasses[ByteOf(c)] & stops) != 0 && count < rows.size()) {
+            rows[count++].fill(c);
+        }
+    }
+    for (; count < rows.size(); ++count) {
+        rows[count].fill('/');
+    }
+    return rows;
+}
+
+constexpr std::array<SixteenBytes, 3> SelectorStopRows = StopRows(SelectorStop);
+constexpr std::array<SixteenBytes, 3> BlockStopRows = StopRows(BlockStop);
+constexpr std::array<SixteenBytes, 3> NestedBlockStopRows = StopRows(NestedBlockStop);
+#endif
+
 // Where the runs of one statement loop end: at a byte of one of the classes `notOrdinary`. Sixteen bytes are
 // tested at once where the processor allows it (every x86-64 does), the last few one by one.
 class RunEnds {
   public:
     explicit RunEnds(unsigned char notOrdinary) : notOrdinary_(notOrdinary) {
 #if defined(__SSE2__)
-        // The openers and the closer end every run; a loop with fewer than three stop bytes repeats an
-        // opener.
-        std::array<char, 3> ends{'/', '/', '/'};
-        std::size_t count = 0;
-        for (const char c : {';', '{', '@', '}'}) {
-            if ((ByteClasses[ByteOf(c)] & notOrdinary) != 0 && count < ends.size()) {
-                ends[count++] = c;
-            }
-        }
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            stops_[i] = _mm_set1_epi8(ends[i]);
+        const std::array<SixteenBytes, 3>& rows = (notOrdinary & SelectorStop) != 0 ? SelectorStopRows
+                                                  : (notOrdinary & BlockStop) != 0  ? BlockStopRows
+                                                                                    : NestedBlockStopRows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            stops_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[i].data()));
         }
 #endif
     }
 
-    // The first end from `at` (below `end`) on, or `end`.
-    std::size_t From(const char* text, std::size_t at, std::size_t end) const {
+    // The first end from `at` (below `end`) on, or `end`. A run goes on behind a control byte, so the ends
+    // found in the sixteen bytes tested last serve again when `at` lies among them.
+    std::size_t From(const char* text, std::size_t at, std::size_t end) {
 #if defined(__SSE2__)
-        constexpr std::size_t Width = sizeof(__m128i);
+        if (at - tested_ < Width) {
+            if (const unsigned later = ends_ & (~0U << (at - tested_)); later != 0) {
+                return tested_ + static_cast<std::size_t>(std::countr_zero(later));
+            }
+            at = tested_ + Width;
+        }
         for (; end - at >= Width; at += Width) {
-            if (const unsigned ends = EndsAmongSixteen(text + at); ends != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(ends));
+            ends_ = EndsAmongSixteen(text + at);
+            tested_ = at;
+            if (ends_ != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(ends_));
             }
         }
 #endif
@@ -154,7 +181,12 @@ class RunEnds {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, marks), stops)));
     }
 
+    static constexpr std::size_t Width = sizeof(__m128i);
     __m128i stops_[3];  // NOLINT(*-avoid-c-arrays): std::array drops the vector type's alignment
+    // Where the sixteen bytes tested last begin (none yet: the distance to any `at` is at least Width), and
+    // their ends.
+    std::size_t tested_ = std::size_t{0} - Width;
+    unsigned ends_ = 0;
 #endif
     unsigned char notOrdinary_;
 };
@@ -197,7 +229,7 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
     const std::size_t start = cursor_;
     std::size_t at = start;
     std::size_t run = at;
-    const RunEnds runEnds(notOrdinary);
+    RunEnds runEnds(notOrdinary);
     while (at < end) {
         at = runEnds.From(text, at, end);
         if (at >= end) {
