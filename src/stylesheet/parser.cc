@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -18,6 +17,10 @@
 #include "vocabulary/char_class.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cssfilter {
 
@@ -357,46 +360,69 @@ namespace {
 
 constexpr unsigned char SelectorMarks = SpaceByte | CombinatorByte;
 
-constexpr std::uint64_t EachByte(unsigned char b) {
-    return std::uint64_t{b} * 0x0101010101010101U;
-}
-
-// The high bit of each byte of `word` that is below `limit` (at most 0x80); a byte above a flagged one may be
-// flagged too, so only the lowest flag is sure.
-constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
-    return (word - EachByte(limit)) & ~word & EachByte(0x80);
-}
-
-// The bytes of `word` that may be marks: the blank, ">", "+", and every byte below 0x0E, among which the
-// other white space.
-constexpr std::uint64_t MaybeMarks(std::uint64_t word) {
-    return BytesBelow(word ^ EachByte(' '), 1) | BytesBelow(word ^ EachByte('>'), 1) |
-           BytesBelow(word ^ EachByte('+'), 1) | BytesBelow(word, 0x0E);
-}
-
-// The first white space or combinator from `at` on, or `end`; eight bytes a step while eight remain.
-std::size_t NextSelectorMark(const char* text, std::size_t at, std::size_t end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - at >= sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + at, sizeof(word));
-            const std::uint64_t maybe = MaybeMarks(word);
-            if (maybe == 0) {
-                at += sizeof(word);
-                continue;
+// Finds the white space and combinators of one piece, in order. Sixteen bytes are tested at once where the
+// processor allows it (every x86-64 does), and the marks found among them serve the next calls too: the
+// normalising writes only behind the byte it reads, so the bytes ahead stay as they were tested.
+class SelectorMarkFinder {
+  public:
+    // The first mark from `at` (below `end`) on, or `end`.
+    std::size_t From(const char* text, std::size_t at, std::size_t end) {
+#if defined(__SSE2__)
+        if (at - tested_ < Width) {
+            if (const unsigned later = marks_ & (~0U << (at - tested_)); later != 0) {
+                return tested_ + static_cast<std::size_t>(std::countr_zero(later));
             }
-            at += static_cast<std::size_t>(std::countr_zero(maybe)) / 8;
-            if ((ClassOf(text[at]) & SelectorMarks) != 0) {
-                return at;
+            at = tested_ + Width;
+        }
+        for (; end - at >= Width; at += Width) {
+            marks_ = MarksAmongSixteen(text + at);
+            tested_ = at;
+            if (marks_ != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(marks_));
             }
+        }
+#endif
+        while (at < end && (ClassOf(text[at]) & SelectorMarks) == 0) {
             ++at;
         }
+        return at;
     }
-    while (at < end && (ClassOf(text[at]) & SelectorMarks) == 0) {
-        ++at;
+
+  private:
+#if defined(__SSE2__)
+    static constexpr std::size_t Width = sizeof(__m128i);
+
+    // One bit for each of the sixteen bytes at `text` that is a blank, ">", "+" or other white space (tab to
+    // carriage return).
+    static unsigned MarksAmongSixteen(const char* text) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+        const __m128i otherSpace = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
+        const __m128i marks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), otherSpace));
+        return static_cast<unsigned>(_mm_movemask_epi8(marks));
     }
-    return at;
+
+    // Where the sixteen bytes tested last begin (none yet: the distance to any `at` is at least Width), and
+    // their marks.
+    std::size_t tested_ = std::size_t{0} - Width;
+    unsigned marks_ = 0;
+#endif
+};
+
+// The sixteen-byte test names the marks one by one; this holds it to the table.
+constexpr bool MarksAreTheNamedBytes() {
+    for (std::size_t b = 0; b < ByteClasses.size(); ++b) {
+        const bool named = b == ' ' || b == '>' || b == '+' || (b >= '\t' && b <= '\r');
+        if (((ByteClasses[b] & SelectorMarks) != 0) != named) {
+            return false;
+        }
+    }
+    return true;
 }
+static_assert(MarksAreTheNamedBytes());
 
 }  // namespace
 
@@ -417,10 +443,11 @@ void NormalizeSelector(std::string& piece) {
         ++begin;
     }
     std::size_t kept = 0;
+    SelectorMarkFinder marks;
     for (std::size_t i = begin; i < end;) {
         // A run of other characters moves to the front as it is; most pieces change at most by their
         // trailing white space, and then nothing moves.
-        const std::size_t runEnd = NextSelectorMark(text, i, end);
+        const std::size_t runEnd = marks.From(text, i, end);
         if (kept != i) {
             std::memmove(text + kept, text + i, runEnd - i);
         }
