@@ -194,13 +194,71 @@ struct PairBuffers {
     CharacterRoom value;
 };
 
+#if defined(__SSE2__)
+constexpr std::size_t SixteenBytes = sizeof(__m128i);
+
+// Each byte of `bytes` from `first` to `last` (unsigned) as all ones, every other byte as zero.
+__m128i BytesBetween(__m128i bytes, char first, char last) {
+    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
+    return _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(static_cast<char>(last - first))), above);
+}
+
+// Writes the sixteen bytes at `text` to `out`, capitals lower-cased when `Fold`, and gives one bit for each
+// that is a name character.
+template <bool Fold>
+unsigned NameCharsAmongSixteen(const char* text, char* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i capitals = BytesBetween(bytes, 'A', 'Z');
+    const __m128i names = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(capitals, BytesBetween(bytes, 'a', 'z')), BytesBetween(bytes, '0', '9')),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))));
+    const __m128i kept = Fold ? _mm_or_si128(bytes, _mm_and_si128(capitals, _mm_set1_epi8(0x20))) : bytes;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), kept);
+    return static_cast<unsigned>(_mm_movemask_epi8(names));
+}
+#endif
+
+// The sixteen-byte test names the name characters one by one; this holds it to the tables.
+constexpr bool NameCharsAreTheNamedBytes() {
+    for (std::size_t b = 0; b < NameChars.size(); ++b) {
+        const char c = static_cast<char>(b);
+        const bool named = IsAsciiAlnum(c) || c == '-' || c == '*';
+        if ((NameChars[b] != 0) != named ||
+            (named && (NameChars[b] != c || FoldedNameChars[b] != ToLowerAscii(c)))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NameCharsAreTheNamedBytes());
+
 // The name of the pair that begins at `at`, each kept character written into `room` as `Names` gives it, up
 // to the pair's ":" or, when it has none, to its ";" or the end of the block: the name and where it stopped.
 template <const NameTable& Names>
 std::pair<std::string_view, std::size_t> TakeName(std::string_view token, std::size_t at,
                                                   CharacterRoom& room) {
-    char* const out = room.AtLeast(token.size() - at);
     std::size_t kept = 0;
+#if defined(__SSE2__)
+    // Room for the sixteen bytes written at once.
+    char* const out = room.AtLeast(token.size() - at + SixteenBytes);
+    // Most names stand whole behind a few blanks: the blanks are passed over, then the name is taken sixteen
+    // characters at a time up to the first byte that is none, and the loop below goes on from there.
+    while (at < token.size() && token[at] == ' ') {
+        ++at;
+    }
+    while (token.size() - at >= SixteenBytes) {
+        constexpr bool Fold = &Names == &FoldedNameChars;
+        const auto taken = static_cast<std::size_t>(
+            std::countr_one(NameCharsAmongSixteen<Fold>(token.data() + at, out + kept)));
+        kept += taken;
+        at += taken;
+        if (taken < SixteenBytes) {
+            break;
+        }
+    }
+#else
+    char* const out = room.AtLeast(token.size() - at);
+#endif
     for (; at < token.size(); ++at) {
         const char c = token[at];
         if (const char name = Names[ByteOf(c)]; name != 0) {

@@ -311,6 +311,30 @@ TEST(ForEachDeclarationPairTest, ControlCharactersInTheTextNeverReachAValue) {
     EXPECT_EQ(Pairs(scanner.ScannerToken()), "[margin=1pt2pt ]");
 }
 
+// Names are taken several bytes at a time: a byte that no name keeps, or the ":" that ends the name, is found
+// at every place of a long one, and case is folded for the sheet's parse only.
+TEST(ForEachDeclarationPairTest, FindsWhereALongNameStopsAtEveryPlace) {
+    const std::string name = "BORDER-bottom-COLOR*9";
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string front = name.substr(0, at);
+        const std::string back = name.substr(at);
+        for (const char* dropped : {"_", " ", "\xC3\xA9", "@"}) {
+            EXPECT_EQ(Pairs("  " + front + dropped + back + ": red"), "[" + name + "=red]");
+        }
+        // A value keeps no "*" and no further ":".
+        std::string value = back.empty() ? "red" : back + " red";
+        std::erase(value, '*');
+        EXPECT_EQ(Pairs(front + ":" + back + ": red"), front.empty() ? "" : "[" + front + "=" + value + "]");
+        EXPECT_EQ(Pairs(front + ";" + back + ": red"), back.empty() ? "" : "[" + back + "=red]");
+    }
+    for (std::size_t at = 0; at <= 19; ++at) {
+        std::string block = "  BORDER-Bottom-COLOR: red";
+        block.insert(2 + at, "_");
+        EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock(block)), "border-bottom-color: red\n") << at;
+    }
+}
+
 TEST(ParseDeclarationBlockTest, HandsEachPairToTheIntake) {
     EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock("Color: Red; x: 1; display: block")),
               "color: Red\ndisplay: block\n");
