@@ -418,55 +418,21 @@ namespace {
 
 constexpr unsigned char SelectorMarks = SpaceByte | CombinatorByte;
 
-// Finds the white space and combinators of one piece, in order. Sixteen bytes are tested at once where the
-// processor allows it (every x86-64 does), and the marks found among them serve the next calls too: the
-// normalising writes only behind the byte it reads, so the bytes ahead stay as they were tested.
-class SelectorMarkFinder {
-  public:
-    // The first mark from `at` (below `end`) on, or `end`.
-    std::size_t From(const char* text, std::size_t at, std::size_t end) {
-#if defined(__SSE2__)
-        if (at - tested_ < Width) {
-            if (const unsigned later = marks_ & (~0U << (at - tested_)); later != 0) {
-                return tested_ + static_cast<std::size_t>(std::countr_zero(later));
-            }
-            at = tested_ + Width;
-        }
-        for (; end - at >= Width; at += Width) {
-            marks_ = MarksAmongSixteen(text + at);
-            tested_ = at;
-            if (marks_ != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(marks_));
-            }
-        }
-#endif
-        while (at < end && (ClassOf(text[at]) & SelectorMarks) == 0) {
-            ++at;
-        }
-        return at;
-    }
+// The white space and combinators of a piece.
+struct SelectorMarkBytes {
+    static bool At(char c) { return (ClassOf(c) & SelectorMarks) != 0; }
 
-  private:
 #if defined(__SSE2__)
-    static constexpr std::size_t Width = sizeof(__m128i);
-
     // One bit for each of the sixteen bytes at `text` that is a blank, ">", "+" or other white space (tab to
     // carriage return).
-    static unsigned MarksAmongSixteen(const char* text) {
+    static unsigned AmongSixteen(const char* text) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-        const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-        const __m128i otherSpace = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
-        const __m128i marks =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), otherSpace));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), BytesBetween(bytes, '\t', '\r')));
         return static_cast<unsigned>(_mm_movemask_epi8(marks));
     }
-
-    // Where the sixteen bytes tested last begin (none yet: the distance to any `at` is at least Width), and
-    // their marks.
-    std::size_t tested_ = std::size_t{0} - Width;
-    unsigned marks_ = 0;
 #endif
 };
 
@@ -501,7 +467,10 @@ void NormalizeSelector(std::string& piece) {
         ++begin;
     }
     std::size_t kept = 0;
-    SelectorMarkFinder marks;
+    // The normalising writes only behind the byte it reads, so the bytes ahead stay as the finder tested
+    // them.
+    const SelectorMarkBytes markBytes;
+    MarkedByteFinder marks(markBytes);
     for (std::size_t i = begin; i < end;) {
         // A run of other characters moves to the front as it is; most pieces change at most by their
         // trailing white space, and then nothing moves.

@@ -1,7 +1,6 @@
 #include "stylesheet/scanner.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <string_view>
 
@@ -66,29 +65,6 @@ bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
            (rest.size() > 4 && (rest.starts_with("<!--") || rest.starts_with("-->")));
 }
 
-// The first byte from `at` on that has one of the classes `notOrdinary`, four bytes a step. The zero that
-// ends the text is a control byte, so this stops at the end without counting, and a byte is read only
-// behind one that was no zero.
-std::size_t SkipOrdinaryBytes(const char* text, std::size_t at, unsigned char notOrdinary) {
-    const auto stopsAt = [text, notOrdinary](std::size_t i) {
-        return (ByteClasses[ByteOf(text[i])] & notOrdinary) != 0;
-    };
-    for (;; at += 4) {
-        if (stopsAt(at)) {
-            return at;
-        }
-        if (stopsAt(at + 1)) {
-            return at + 1;
-        }
-        if (stopsAt(at + 2)) {
-            return at + 2;
-        }
-        if (stopsAt(at + 3)) {
-            return at + 3;
-        }
-    }
-}
-
 // The sixteen-byte test below names the bytes of each class one by one; this holds it to the table.
 constexpr bool ClassesAreTheNamedBytes() {
     for (std::size_t b = 0; b < ByteClasses.size(); ++b) {
@@ -128,8 +104,7 @@ constexpr std::array<SixteenBytes, 3> BlockStopRows = StopRows(BlockStop);
 constexpr std::array<SixteenBytes, 3> NestedBlockStopRows = StopRows(NestedBlockStop);
 #endif
 
-// Where the runs of one statement loop end: at a byte of one of the classes `notOrdinary`. Sixteen bytes are
-// tested at once where the processor allows it (every x86-64 does), the last few one by one.
+// What ends the runs of one statement loop: a byte of one of the classes `notOrdinary`.
 class RunEnds {
   public:
     explicit RunEnds(unsigned char notOrdinary) : notOrdinary_(notOrdinary) {
@@ -143,32 +118,14 @@ class RunEnds {
 #endif
     }
 
-    // The first end from `at` (below `end`) on, or `end`. A run goes on behind a control byte, so the ends
-    // found in the sixteen bytes tested last serve again when `at` lies among them.
-    std::size_t From(const char* text, std::size_t at, std::size_t end) {
-#if defined(__SSE2__)
-        if (at - tested_ < Width) {
-            if (const unsigned later = ends_ & (~0U << (at - tested_)); later != 0) {
-                return tested_ + static_cast<std::size_t>(std::countr_zero(later));
-            }
-            at = tested_ + Width;
-        }
-        for (; end - at >= Width; at += Width) {
-            ends_ = EndsAmongSixteen(text + at);
-            tested_ = at;
-            if (ends_ != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(ends_));
-            }
-        }
-#endif
-        return SkipOrdinaryBytes(text, at, notOrdinary_);
+    bool At(char c) const {
+        return (ByteClasses[ByteOf(c)] & notOrdinary_) != 0;
     }
 
-  private:
 #if defined(__SSE2__)
     // One bit for each of the sixteen bytes at `text` that ends a run: a control byte, an opener, the closer
     // or a stop byte.
-    unsigned EndsAmongSixteen(const char* text) const {
+    unsigned AmongSixteen(const char* text) const {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
         const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
@@ -180,13 +137,11 @@ class RunEnds {
                          _mm_cmpeq_epi8(bytes, stops_[2]));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, marks), stops)));
     }
+#endif
 
-    static constexpr std::size_t Width = sizeof(__m128i);
+  private:
+#if defined(__SSE2__)
     __m128i stops_[3];  // NOLINT(*-avoid-c-arrays): std::array drops the vector type's alignment
-    // Where the sixteen bytes tested last begin (none yet: the distance to any `at` is at least Width), and
-    // their ends.
-    std::size_t tested_ = std::size_t{0} - Width;
-    unsigned ends_ = 0;
 #endif
     unsigned char notOrdinary_;
 };
@@ -229,9 +184,10 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
     const std::size_t start = cursor_;
     std::size_t at = start;
     std::size_t run = at;
-    RunEnds runEnds(notOrdinary);
+    const RunEnds runEnds(notOrdinary);
+    MarkedByteFinder runEndFinder(runEnds);
     while (at < end) {
-        at = runEnds.From(text, at, end);
+        at = runEndFinder.From(text, at, end);
         if (at >= end) {
             break;
         }
