@@ -335,6 +335,29 @@ TEST(ForEachDeclarationPairTest, FindsWhereALongNameStopsAtEveryPlace) {
     }
 }
 
+// A value kept as it is is handed on as it stands in the block: a byte that a value drops or changes, or the
+// ";" that ends it, is found at every place of a long one, and the bytes it keeps stay as they are.
+TEST(ForEachDeclarationPairTest, FindsWhereALongValueChangesAtEveryPlace) {
+    const std::string value = "Ab-9.5%(x,y) 'q'\"#/\xC3\xA9zZ";
+    for (std::size_t at = 0; at <= value.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string front = value.substr(0, at);
+        const std::string back = value.substr(at);
+        for (const char* dropped : {"_", "!", "*", "@", "\x7F", "`", "{"}) {
+            EXPECT_EQ(Pairs("a: " + front + dropped + back), "[a=" + value + "]");
+        }
+        // Leading white space is no part of a value.
+        const auto withoutLeadingBlanks = [](const std::string& text) {
+            return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+        };
+        EXPECT_EQ(Pairs("a: " + front + "\t" + back),
+                  "[a=" + (front.empty() ? back : front + " " + back) + "]");
+        EXPECT_EQ(Pairs("a: " + front + ";b:" + back),
+                  (front.empty() ? "" : "[a=" + front + "]") +
+                      (back.empty() ? "" : "[b=" + withoutLeadingBlanks(back) + "]"));
+    }
+}
+
 TEST(ParseDeclarationBlockTest, HandsEachPairToTheIntake) {
     EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock("Color: Red; x: 1; display: block")),
               "color: Red\ndisplay: block\n");
