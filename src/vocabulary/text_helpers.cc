@@ -68,13 +68,6 @@ void StripQuotes(std::u16string& text) {
     StripOnePairOfQuotes(text);
 }
 
-std::string_view WithoutQuotes(std::string_view text) {
-    if (text.empty() || !IsQuote(text.front()) || !IsQuote(text.back())) {
-        return text;
-    }
-    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
-}
-
 void Tokenizer::Split(std::vector<std::string>& out) const {
     std::size_t start = text.find_first_not_of(delimiters);
     while (start != std::string::npos) {
@@ -95,14 +88,6 @@ void TrimLeft(std::string& text) {
 
 void TrimRight(std::string& text) {
     text.resize(WithoutTrailingSpace(text).size());
-}
-
-std::string_view WithoutTrailingSpace(std::string_view text) {
-    std::size_t kept = text.size();
-    while (kept > 0 && IsCssSpace(text[kept - 1])) {
-        --kept;
-    }
-    return text.substr(0, kept);
 }
 
 // One pass that writes over the text as it reads (the write position never passes the read position). A
