@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +17,10 @@
 #include "vocabulary/char_class.h"
 #include "vocabulary/property_table.h"
 #include "vocabulary/text_helpers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cssfilter {
 
@@ -75,44 +82,32 @@ class CharacterRoom {
     std::size_t capacity_ = 0;
 };
 
-// The name characters of `text`, written into `room`.
-std::string_view TakeNameCharacters(std::string_view text, CharacterRoom& room) {
-    char* const out = room.AtLeast(text.size());
-    std::size_t kept = 0;
-    for (const char c : text) {
-        if ((ClassOf(c) & NameByte) != 0) {
-            out[kept++] = c;
+// Each name character as it is, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> MakeNameChars() {
+    std::array<char, 256> names{};
+    for (std::size_t b = 0; b < names.size(); ++b) {
+        if ((ByteClasses[b] & NameByte) != 0) {
+            names[b] = static_cast<char>(b);
         }
     }
-    return {out, kept};
+    return names;
 }
 
-// Each name character in lower case, and a zero for every byte a name does not keep.
+constexpr std::array<char, 256> NameChars = MakeNameChars();
+
+// Each name character in lower case, and a zero for every byte a name does not keep: the sheet's parse then
+// looks the name up as it is, without folding it a second time.
 constexpr std::array<char, 256> MakeFoldedNameChars() {
     std::array<char, 256> folded{};
     for (std::size_t b = 0; b < folded.size(); ++b) {
-        if ((ByteClasses[b] & NameByte) != 0) {
-            folded[b] = ToLowerAscii(static_cast<char>(b));
-        }
+        folded[b] = ToLowerAscii(NameChars[b]);
     }
     return folded;
 }
 
 constexpr std::array<char, 256> FoldedNameChars = MakeFoldedNameChars();
 
-// The name characters of `text` in lower case, written into `room`: the sheet's parse looks the name up
-// as it is, without folding it a second time.
-std::string_view TakeFoldedNameCharacters(std::string_view text, CharacterRoom& room) {
-    char* const out = room.AtLeast(text.size());
-    std::size_t kept = 0;
-    for (const char c : text) {
-        const char folded = FoldedNameChars[ByteOf(c)];
-        if (folded != 0) {
-            out[kept++] = folded;
-        }
-    }
-    return {out, kept};
-}
+using NameTable = std::array<char, 256>;
 
 // Writes the value characters of `text` at `out` + `kept` and gives the new count. A further ":" is dropped
 // like any other character a value does not keep; each white-space character gives its own blank once the
@@ -158,19 +153,24 @@ ValueParts WithoutImportant(std::string_view raw) {
     return {raw.substr(0, SkipSpaceBackward(raw, bangEnd - 1)), raw.substr(wordEnd)};
 }
 
-// The text behind the leading white space when it keeps every one of its characters as it is: each a value
-// character or a blank. Empty when any would be dropped or changed.
-std::string_view KeptAsItIs(std::string_view text) {
+std::string_view WithoutLeadingSpace(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size() && (ClassOf(text[begin]) & SpaceByte) != 0) {
         ++begin;
     }
-    for (std::size_t i = begin; i < text.size(); ++i) {
-        if ((ClassOf(text[i]) & ValueByte) == 0 && text[i] != ' ') {
+    return text.substr(begin);
+}
+
+// The text behind the leading white space when it keeps every one of its characters as it is: each a value
+// character or a blank. Empty when any would be dropped or changed.
+std::string_view KeptAsItIs(std::string_view text) {
+    const std::string_view kept = WithoutLeadingSpace(text);
+    for (const char c : kept) {
+        if ((ClassOf(c) & ValueByte) == 0 && c != ' ') {
             return {};
         }
     }
-    return text.substr(begin);
+    return kept;
 }
 
 // The value characters of the raw text: a view of the raw text itself when it keeps them all as they are,
@@ -194,24 +194,122 @@ struct PairBuffers {
     CharacterRoom value;
 };
 
-using NameTaker = std::string_view (*)(std::string_view, CharacterRoom&);
+#if defined(__SSE2__)
+constexpr std::size_t SixteenBytes = sizeof(__m128i);
 
-// The pairs of a block, each handed to `take` as views of the rooms that every pair reuses; the name is the
-// one `TakeName` keeps.
-template <NameTaker TakeName, typename Take>
-void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Take&& take) {
-    while (!token.empty()) {
-        const std::size_t end = std::min(token.find(';'), token.size());
-        const std::string_view declaration = token.substr(0, end);
-        token.remove_prefix(std::min(end + 1, token.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) {
+// Each byte of `bytes` from `first` to `last` (unsigned) as all ones, every other byte as zero.
+__m128i BytesBetween(__m128i bytes, char first, char last) {
+    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
+    return _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(static_cast<char>(last - first))), above);
+}
+
+// Writes the sixteen bytes at `text` to `out`, capitals lower-cased when `Fold`, and gives one bit for each
+// that is a name character.
+template <bool Fold>
+unsigned NameCharsAmongSixteen(const char* text, char* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i capitals = BytesBetween(bytes, 'A', 'Z');
+    const __m128i names = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(capitals, BytesBetween(bytes, 'a', 'z')), BytesBetween(bytes, '0', '9')),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))));
+    const __m128i kept = Fold ? _mm_or_si128(bytes, _mm_and_si128(capitals, _mm_set1_epi8(0x20))) : bytes;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), kept);
+    return static_cast<unsigned>(_mm_movemask_epi8(names));
+}
+#endif
+
+// The sixteen-byte test names the name characters one by one; this holds it to the tables.
+constexpr bool NameCharsAreTheNamedBytes() {
+    for (std::size_t b = 0; b < NameChars.size(); ++b) {
+        const char c = static_cast<char>(b);
+        const bool named = IsAsciiAlnum(c) || c == '-' || c == '*';
+        if ((NameChars[b] != 0) != named ||
+            (named && (NameChars[b] != c || FoldedNameChars[b] != ToLowerAscii(c)))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NameCharsAreTheNamedBytes());
+
+// The name of the pair that begins at `at`, each kept character written into `room` as `Names` gives it, up
+// to the pair's ":" or, when it has none, to its ";" or the end of the block: the name and where it stopped.
+template <const NameTable& Names>
+std::pair<std::string_view, std::size_t> TakeName(std::string_view token, std::size_t at,
+                                                  CharacterRoom& room) {
+    std::size_t kept = 0;
+#if defined(__SSE2__)
+    // Room for the sixteen bytes written at once.
+    char* const out = room.AtLeast(token.size() - at + SixteenBytes);
+    // Most names stand whole behind a few blanks: the blanks are passed over, then the name is taken sixteen
+    // characters at a time up to the first byte that is none, and the loop below goes on from there.
+    while (at < token.size() && token[at] == ' ') {
+        ++at;
+    }
+    while (token.size() - at >= SixteenBytes) {
+        constexpr bool Fold = &Names == &FoldedNameChars;
+        const auto taken = static_cast<std::size_t>(
+            std::countr_one(NameCharsAmongSixteen<Fold>(token.data() + at, out + kept)));
+        kept += taken;
+        at += taken;
+        if (taken < SixteenBytes) {
+            break;
+        }
+    }
+#else
+    char* const out = room.AtLeast(token.size() - at);
+#endif
+    for (; at < token.size(); ++at) {
+        const char c = token[at];
+        if (const char name = Names[ByteOf(c)]; name != 0) {
+            out[kept++] = name;
+        } else if (c == ':' || c == ';') {
+            break;
+        }
+    }
+    return {{out, kept}, at};
+}
+
+// Where the value that begins at `at` ends, its ";" or the end of the block, and whether every character of
+// it behind the leading white space is kept as it is: then no "!important" can end it either.
+std::pair<std::size_t, bool> ValueEnd(std::string_view token, std::size_t at) {
+    while (at < token.size() && (ClassOf(token[at]) & SpaceByte) != 0) {
+        ++at;
+    }
+    while (at < token.size() && ((ClassOf(token[at]) & ValueByte) != 0 || token[at] == ' ')) {
+        ++at;
+    }
+    if (at == token.size() || token[at] == ';') {
+        return {at, true};
+    }
+    return {std::min(token.find(';', at), token.size()), false};
+}
+
+// The pairs of a block, each handed to `take` as what `identify` makes of the name and a view of the value,
+// in the rooms that every pair reuses or in the block itself for a value kept as it is; the name is kept as
+// `Names` gives it. A pair whose name `identify` gives nothing for ends there, its value unread. Each pair is
+// read in one pass from its start to its ";".
+template <const NameTable& Names, typename Identify, typename Take>
+void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Identify&& identify, Take&& take) {
+    std::size_t at = 0;
+    while (at < token.size()) {
+        const auto [name, nameEnd] = TakeName<Names>(token, at, buffers.name);
+        if (nameEnd == token.size() || token[nameEnd] == ';') {
+            at = nameEnd + 1;
             continue;
         }
-        const std::string_view name = TakeName(declaration.substr(0, colon), buffers.name);
-        const std::string_view value = TakeValueCharacters(declaration.substr(colon + 1), buffers.value);
-        if (!name.empty() && !value.empty()) {
-            take(name, value);
+        const auto key = identify(name);
+        if (!key) {
+            at = std::min(token.find(';', nameEnd), token.size()) + 1;
+            continue;
+        }
+        const auto [valueEnd, keptAsItIs] = ValueEnd(token, nameEnd + 1);
+        const std::string_view raw = token.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+        const std::string_view value =
+            keptAsItIs ? WithoutLeadingSpace(raw) : TakeValueCharacters(raw, buffers.value);
+        at = valueEnd + 1;
+        if (!value.empty()) {
+            take(*key, value);
         }
     }
 }
@@ -241,10 +339,15 @@ void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const 
 }
 
 void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, DeclarationSink declarations) {
-    ForEachPairInPlace<TakeFoldedNameCharacters>(
-        token, buffers, [declarations](std::string_view lowerName, std::string_view value) {
-            AppendDeclaration(declarations, GetLowerCasePropertyId(lowerName), value);
-        });
+    // An unknown property is dropped by the intake whatever its value, so its value is not read at all.
+    const auto knownProperty = [](std::string_view lowerName) -> std::optional<PropertyId> {
+        const PropertyId id = GetLowerCasePropertyId(lowerName);
+        return id == PropertyId::NotFound ? std::nullopt : std::optional(id);
+    };
+    ForEachPairInPlace<FoldedNameChars>(token, buffers, knownProperty,
+                                        [declarations](PropertyId id, std::string_view value) {
+                                            AppendDeclaration(declarations, id, value);
+                                        });
 }
 
 // The entries of a list that is filled again for every rule, moved into a list of their own that holds
@@ -311,6 +414,42 @@ SelectorList ParseSelectorGroup(std::string_view token) {
     return selectors;
 }
 
+namespace {
+
+constexpr unsigned char SelectorMarks = SpaceByte | CombinatorByte;
+
+// The white space and combinators of a piece.
+struct SelectorMarkBytes {
+    static bool At(char c) { return (ClassOf(c) & SelectorMarks) != 0; }
+
+#if defined(__SSE2__)
+    // One bit for each of the sixteen bytes at `text` that is a blank, ">", "+" or other white space (tab to
+    // carriage return).
+    static unsigned AmongSixteen(const char* text) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), BytesBetween(bytes, '\t', '\r')));
+        return static_cast<unsigned>(_mm_movemask_epi8(marks));
+    }
+#endif
+};
+
+// The sixteen-byte test names the marks one by one; this holds it to the table.
+constexpr bool MarksAreTheNamedBytes() {
+    for (std::size_t b = 0; b < ByteClasses.size(); ++b) {
+        const bool named = b == ' ' || b == '>' || b == '+' || (b >= '\t' && b <= '\r');
+        if (((ByteClasses[b] & SelectorMarks) != 0) != named) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(MarksAreTheNamedBytes());
+
+}  // namespace
+
 // The piece is trimmed, runs of white space are cut to their first character, then the white space beside
 // each combinator is removed, in one pass that writes the kept characters to the front of the piece, behind
 // the character it reads (through a plain pointer: a write through the string itself could alias its own
@@ -327,17 +466,24 @@ void NormalizeSelector(std::string& piece) {
     while (begin < end && IsCssSpace(text[begin])) {
         ++begin;
     }
-    constexpr unsigned char Marks = SpaceByte | CombinatorByte;
     std::size_t kept = 0;
+    // The normalising writes only behind the byte it reads, so the bytes ahead stay as the finder tested
+    // them.
+    const SelectorMarkBytes markBytes;
+    MarkedByteFinder marks(markBytes);
     for (std::size_t i = begin; i < end;) {
-        // A run of other characters moves to the front as it is.
-        while (i < end && (ClassOf(text[i]) & Marks) == 0) {
-            text[kept++] = text[i++];
+        // A run of other characters moves to the front as it is; most pieces change at most by their
+        // trailing white space, and then nothing moves.
+        const std::size_t runEnd = marks.From(text, i, end);
+        if (kept != i) {
+            std::memmove(text + kept, text + i, runEnd - i);
         }
+        kept += runEnd - i;
+        i = runEnd;
         // Then a run of white space and combinators, behind such a character or at the start.
         bool spaceKept = false;
         unsigned char before = 0;
-        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & Marks) != 0; ++i) {
+        for (unsigned char mark = 0; i < end && (mark = ClassOf(text[i]) & SelectorMarks) != 0; ++i) {
             if (mark == CombinatorByte) {
                 kept -= spaceKept ? 1 : 0;
                 spaceKept = false;
@@ -355,10 +501,13 @@ void NormalizeSelector(std::string& piece) {
 void ForEachDeclarationPair(std::string_view token,
                             const std::function<void(std::string, std::string)>& take) {
     PairBuffers buffers;
-    ForEachPairInPlace<TakeNameCharacters>(token, buffers,
-                                           [&take](std::string_view name, std::string_view value) {
-                                               take(std::string(name), std::string(value));
-                                           });
+    const auto anyName = [](std::string_view name) {
+        return name.empty() ? std::nullopt : std::optional(name);
+    };
+    ForEachPairInPlace<NameChars>(token, buffers, anyName,
+                                  [&take](std::string_view name, std::string_view value) {
+                                      take(std::string(name), std::string(value));
+                                  });
 }
 
 DeclarationList ParseDeclarationBlock(std::string_view token) {

@@ -1,7 +1,12 @@
 #include "stylesheet/scanner.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vocabulary/char_class.h"
 
@@ -60,28 +65,86 @@ bool CommentOrMarkerAt(std::string_view text, std::size_t at) {
            (rest.size() > 4 && (rest.starts_with("<!--") || rest.starts_with("-->")));
 }
 
-// The first byte from `at` on that has one of the classes `notOrdinary`, four bytes a step. The zero that
-// ends the text is a control byte, so this stops at the end without counting, and a byte is read only
-// behind one that was no zero.
-std::size_t SkipOrdinaryBytes(const char* text, std::size_t at, unsigned char notOrdinary) {
-    const auto stopsAt = [text, notOrdinary](std::size_t i) {
-        return (ByteClasses[ByteOf(text[i])] & notOrdinary) != 0;
-    };
-    for (;; at += 4) {
-        if (stopsAt(at)) {
-            return at;
-        }
-        if (stopsAt(at + 1)) {
-            return at + 1;
-        }
-        if (stopsAt(at + 2)) {
-            return at + 2;
-        }
-        if (stopsAt(at + 3)) {
-            return at + 3;
+// The sixteen-byte test below names the bytes of each class one by one; this holds it to the table.
+constexpr bool ClassesAreTheNamedBytes() {
+    for (std::size_t b = 0; b < ByteClasses.size(); ++b) {
+        const bool always = b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>';
+        const bool stop = b == ';' || b == '{' || b == '@' || b == '}';
+        if (((ByteClasses[b] & (ControlByte | OpenerByte | CloserByte)) != 0) != always ||
+            ((ByteClasses[b] & (SelectorStop | BlockStop | NestedBlockStop)) != 0) != stop) {
+            return false;
         }
     }
+    return true;
 }
+static_assert(ClassesAreTheNamedBytes());
+
+#if defined(__SSE2__)
+using SixteenBytes = std::array<char, 16>;
+
+// The stop bytes of the loop that stops at the class `stops`, each repeated sixteen times, for the
+// sixteen-byte test: the openers and the closer end every run, so a loop with fewer than three stop bytes
+// repeats an opener.
+constexpr std::array<SixteenBytes, 3> StopRows(unsigned char stops) {
+    std::array<SixteenBytes, 3> rows{};
+    std::size_t count = 0;
+    for (const char c : {';', '{', '@', '}'}) {
+        if ((ByteClasses[ByteOf(c)] & stops) != 0 && count < rows.size()) {
+            rows[count++].fill(c);
+        }
+    }
+    for (; count < rows.size(); ++count) {
+        rows[count].fill('/');
+    }
+    return rows;
+}
+
+constexpr std::array<SixteenBytes, 3> SelectorStopRows = StopRows(SelectorStop);
+constexpr std::array<SixteenBytes, 3> BlockStopRows = StopRows(BlockStop);
+constexpr std::array<SixteenBytes, 3> NestedBlockStopRows = StopRows(NestedBlockStop);
+#endif
+
+// What ends the runs of one statement loop: a byte of one of the classes `notOrdinary`.
+class RunEnds {
+  public:
+    explicit RunEnds(unsigned char notOrdinary) : notOrdinary_(notOrdinary) {
+#if defined(__SSE2__)
+        const std::array<SixteenBytes, 3>& rows = (notOrdinary & SelectorStop) != 0 ? SelectorStopRows
+                                                  : (notOrdinary & BlockStop) != 0  ? BlockStopRows
+                                                                                    : NestedBlockStopRows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            stops_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[i].data()));
+        }
+#endif
+    }
+
+    bool At(char c) const {
+        return (ByteClasses[ByteOf(c)] & notOrdinary_) != 0;
+    }
+
+#if defined(__SSE2__)
+    // One bit for each of the sixteen bytes at `text` that ends a run: a control byte, an opener, the closer
+    // or a stop byte.
+    unsigned AmongSixteen(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, stops_[0]), _mm_cmpeq_epi8(bytes, stops_[1])),
+                         _mm_cmpeq_epi8(bytes, stops_[2]));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, marks), stops)));
+    }
+#endif
+
+  private:
+#if defined(__SSE2__)
+    __m128i stops_[3];  // NOLINT(*-avoid-c-arrays): std::array drops the vector type's alignment
+#endif
+    unsigned char notOrdinary_;
+};
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
@@ -121,8 +184,10 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
     const std::size_t start = cursor_;
     std::size_t at = start;
     std::size_t run = at;
+    const RunEnds runEnds(notOrdinary);
+    MarkedByteFinder runEndFinder(runEnds);
     while (at < end) {
-        at = SkipOrdinaryBytes(text, at, notOrdinary);
+        at = runEndFinder.From(text, at, end);
         if (at >= end) {
             break;
         }

@@ -4,8 +4,13 @@
 // the same answer whether char is signed or not: it is neither white space, a digit nor a letter.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cssfilter {
 
@@ -68,5 +73,49 @@ constexpr int CompareNoCase(std::string_view a, std::string_view b) {
 constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
+
+// Finds, in order, the bytes of a text that `Marks` marks: `marks.At(c)` tells it for one byte and, where the
+// processor has the instructions (every x86-64 does), `marks.AmongSixteen(text)` gives one bit for each of
+// the sixteen bytes at `text`, so that most of the text is tested sixteen bytes at once. The bits of the
+// sixteen bytes tested last serve the following calls too, so the text must stay unchanged from the last
+// place found on.
+template <typename Marks>
+class MarkedByteFinder {
+  public:
+    explicit MarkedByteFinder(const Marks& marks) : marks_(marks) {}
+
+    // The first marked byte from `at` (below `end`) on, or `end`.
+    std::size_t From(const char* text, std::size_t at, std::size_t end) {
+#if defined(__SSE2__)
+        if (at - tested_ < Width) {
+            if (const unsigned later = found_ & (~0U << (at - tested_)); later != 0) {
+                return tested_ + static_cast<std::size_t>(std::countr_zero(later));
+            }
+            at = tested_ + Width;
+        }
+        for (; end - at >= Width; at += Width) {
+            found_ = marks_.AmongSixteen(text + at);
+            tested_ = at;
+            if (found_ != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(found_));
+            }
+        }
+#endif
+        while (at < end && !marks_.At(text[at])) {
+            ++at;
+        }
+        return at;
+    }
+
+  private:
+    const Marks& marks_;
+#if defined(__SSE2__)
+    static constexpr std::size_t Width = sizeof(__m128i);
+    // Where the sixteen bytes tested last begin (none yet: the distance to any `at` is at least Width), and
+    // their bits.
+    std::size_t tested_ = std::size_t{0} - Width;
+    unsigned found_ = 0;
+#endif
+};
 
 }  // namespace cssfilter

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,33 @@ void StripOnePairOfQuotes(Text& text) {
     text.erase(0, 1);
 }
 
+constexpr std::uint64_t EachByte(unsigned char b) {
+    return std::uint64_t{b} * 0x0101010101010101U;
+}
+
+// The high bit of each byte of `word` that is an ASCII capital, exact for every byte: with the high bits
+// cleared no sum carries into the next byte.
+constexpr std::uint64_t CapitalsIn(std::uint64_t word) {
+    const std::uint64_t low = word & EachByte(0x7F);
+    return (low + EachByte(0x80 - 'A')) & ~(low + EachByte(0x7F - 'Z')) & ~word & EachByte(0x80);
+}
+
+// Where the first capital of `text` stands, or its size; eight bytes a step while eight remain.
+std::size_t FirstCapital(std::string_view text) {
+    std::size_t at = 0;
+    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof(word));
+        if (CapitalsIn(word) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && !IsAsciiUpper(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 void StripQuotes(std::string& text) {
@@ -37,13 +66,6 @@ void StripQuotes(std::string& text) {
 
 void StripQuotes(std::u16string& text) {
     StripOnePairOfQuotes(text);
-}
-
-std::string_view WithoutQuotes(std::string_view text) {
-    if (text.empty() || !IsQuote(text.front()) || !IsQuote(text.back())) {
-        return text;
-    }
-    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
 }
 
 void Tokenizer::Split(std::vector<std::string>& out) const {
@@ -66,14 +88,6 @@ void TrimLeft(std::string& text) {
 
 void TrimRight(std::string& text) {
     text.resize(WithoutTrailingSpace(text).size());
-}
-
-std::string_view WithoutTrailingSpace(std::string_view text) {
-    std::size_t kept = text.size();
-    while (kept > 0 && IsCssSpace(text[kept - 1])) {
-        --kept;
-    }
-    return text.substr(0, kept);
 }
 
 // One pass that writes over the text as it reads (the write position never passes the read position). A
@@ -138,8 +152,7 @@ void ToLowerInPlace(std::string& text) {
 
 // Most texts hold no capital at all, and then the text itself serves.
 LowerCaseCopy::LowerCaseCopy(std::string_view text) : view_(text) {
-    const auto firstCapital = std::find_if(text.begin(), text.end(), IsAsciiUpper);
-    if (firstCapital == text.end()) {
+    if (FirstCapital(text) == text.size()) {
         return;
     }
     char* out = inPlace_.data();

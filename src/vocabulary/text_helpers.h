@@ -19,8 +19,14 @@ namespace cssfilter {
 // character becomes empty; any other text is unchanged.
 void StripQuotes(std::string& text);
 void StripQuotes(std::u16string& text);
-// What StripQuotes leaves of `text`, as a part of it.
-std::string_view WithoutQuotes(std::string_view text);
+// What StripQuotes leaves of `text`, as a part of it. Inline, as every declaration made goes through it.
+inline std::string_view WithoutQuotes(std::string_view text) {
+    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) {
+        return text;
+    }
+    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
+}
 
 // Cuts `text` into the maximal runs of characters that are not in `delimiters`.
 struct Tokenizer {
@@ -34,8 +40,14 @@ struct Tokenizer {
 // Remove leading / trailing white space.
 void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
-// What TrimRight leaves of `text`, as a part of it.
-std::string_view WithoutTrailingSpace(std::string_view text);
+// What TrimRight leaves of `text`, as a part of it. Inline, as every value checked goes through it.
+inline std::string_view WithoutTrailingSpace(std::string_view text) {
+    std::size_t kept = text.size();
+    while (kept > 0 && IsCssSpace(text[kept - 1])) {
+        --kept;
+    }
+    return text.substr(0, kept);
+}
 
 // Removes the blanks (0x20 only) inside "rgb(" and "rgba(" functions, up to each closing ")".
 void CompactColorFunctions(std::string& text);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,12 +198,33 @@ TEST(NormalizeSelectorTest, TrimsCollapsesAndJoinsCombinators) {
         {"a >", "a>"},
         {"ul li  a", "ul li a"},
         {"a:hover ", "a:hover"},
+        // What comes after a stretch that is left as it is.
+        {"a b>c d  e", "a b>c d e"},
+        {"a\tb c > d", "a\tb c>d"},
+        {"ul>li+a >b", "ul>li+a>b"},
+        {"a b\t\tc", "a b\tc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
         std::string piece = c.piece;
         NormalizeSelector(piece);
         EXPECT_EQ(piece, c.normalised);
+    }
+}
+
+// Long pieces are searched several bytes at a time: a mark is found at every place, and bytes that only
+// resemble marks (other control bytes, bytes from 0x80 up) move along as ordinary characters.
+TEST(NormalizeSelectorTest, FindsMarksAtEveryPlaceOfALongPiece) {
+    const std::string filler = "a\x01\x08\x80\xFF\x0E=*b.c#d-e_f";
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        const std::string front = filler.substr(0, at) + "x";
+        const std::string back = "y" + filler.substr(at);
+        for (const auto& [mark, joined] : {std::pair{"  ", " "}, std::pair{" > ", ">"}, std::pair{"\t+", "+"},
+                                           std::pair{"\n", "\n"}, std::pair{"\r \r", "\r"}}) {
+            std::string piece = front + mark + back;
+            NormalizeSelector(piece);
+            EXPECT_EQ(piece, front + joined + back) << at << ' ' << joined;
+        }
     }
 }
 
@@ -287,6 +309,53 @@ TEST(ForEachDeclarationPairTest, ControlCharactersInTheTextNeverReachAValue) {
     scanner.ScanStatement();
     ASSERT_EQ(scanner.ScannerState(), ScanState::BlockReady);
     EXPECT_EQ(Pairs(scanner.ScannerToken()), "[margin=1pt2pt ]");
+}
+
+// Names are taken several bytes at a time: a byte that no name keeps, or the ":" that ends the name, is found
+// at every place of a long one, and case is folded for the sheet's parse only.
+TEST(ForEachDeclarationPairTest, FindsWhereALongNameStopsAtEveryPlace) {
+    const std::string name = "BORDER-bottom-COLOR*9";
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string front = name.substr(0, at);
+        const std::string back = name.substr(at);
+        for (const char* dropped : {"_", " ", "\xC3\xA9", "@"}) {
+            EXPECT_EQ(Pairs("  " + front + dropped + back + ": red"), "[" + name + "=red]");
+        }
+        // A value keeps no "*" and no further ":".
+        std::string value = back.empty() ? "red" : back + " red";
+        std::erase(value, '*');
+        EXPECT_EQ(Pairs(front + ":" + back + ": red"), front.empty() ? "" : "[" + front + "=" + value + "]");
+        EXPECT_EQ(Pairs(front + ";" + back + ": red"), back.empty() ? "" : "[" + back + "=red]");
+    }
+    for (std::size_t at = 0; at <= 19; ++at) {
+        std::string block = "  BORDER-Bottom-COLOR: red";
+        block.insert(2 + at, "_");
+        EXPECT_EQ(test::DumpDeclarations(ParseDeclarationBlock(block)), "border-bottom-color: red\n") << at;
+    }
+}
+
+// A value kept as it is is handed on as it stands in the block: a byte that a value drops or changes, or the
+// ";" that ends it, is found at every place of a long one, and the bytes it keeps stay as they are.
+TEST(ForEachDeclarationPairTest, FindsWhereALongValueChangesAtEveryPlace) {
+    const std::string value = "Ab-9.5%(x,y) 'q'\"#/\xC3\xA9zZ";
+    for (std::size_t at = 0; at <= value.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string front = value.substr(0, at);
+        const std::string back = value.substr(at);
+        for (const char* dropped : {"_", "!", "*", "@", "\x7F", "`", "{"}) {
+            EXPECT_EQ(Pairs("a: " + front + dropped + back), "[a=" + value + "]");
+        }
+        // Leading white space is no part of a value.
+        const auto withoutLeadingBlanks = [](const std::string& text) {
+            return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+        };
+        EXPECT_EQ(Pairs("a: " + front + "\t" + back),
+                  "[a=" + (front.empty() ? back : front + " " + back) + "]");
+        EXPECT_EQ(Pairs("a: " + front + ";b:" + back),
+                  (front.empty() ? "" : "[a=" + front + "]") +
+                      (back.empty() ? "" : "[b=" + withoutLeadingBlanks(back) + "]"));
+    }
 }
 
 TEST(ParseDeclarationBlockTest, HandsEachPairToTheIntake) {

@@ -135,6 +135,30 @@ TEST(ScannerTest, CutsTextIntoStatements) {
     }
 }
 
+// Long runs are searched several bytes at a time: whatever ends a run is found at every place of one, and
+// bytes that only resemble such a byte are taken as they are.
+TEST(ScannerTest, FindsTheEndOfARunAtEveryPlace) {
+    const std::string filler = "ab\x80\xFF c=d!e*f%g(h)i,j.k#l'm\"n+o~p:q-r";
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        const std::string front = filler.substr(0, at);
+        const std::string back = filler.substr(at);
+        SCOPED_TRACE(at);
+        for (const char* dropped : {"\n", "\x01\x7F", "/* { } ; @ */"}) {
+            EXPECT_EQ(Statements(front + dropped + back + "{y}"),
+                      "SelectorReady [" + filler + "]\nBlockReady [y]\n");
+            EXPECT_EQ(Statements("x{" + front + dropped + back + "}"),
+                      "SelectorReady [x]\nBlockReady [" + filler + "]\n");
+        }
+        EXPECT_EQ(Statements(front + "@" + back + "{y}"),
+                  "AtRule [" + front + "@" + back + "]\nBlockReady [y]\n");
+        EXPECT_EQ(Statements(front + ";" + back + "{y}"), "SelectorReady [" + back + "]\nBlockReady [y]\n");
+        EXPECT_EQ(Statements("x{" + front + ";" + back + "}"),
+                  "SelectorReady [x]\nBlockReady [" + front + ";" + back + "]\n");
+        EXPECT_EQ(Statements("@m{" + front + "{" + back + "}}"),
+                  "AtRule [@m]\nBlockReady [" + front + "{" + back + "}]\n");
+    }
+}
+
 TEST(ScannerTest, InputIsReadUpToItsTerminator) {
     Scanner scanner;
     EXPECT_FALSE(scanner.SetScannerInput(""));
