@@ -36,18 +36,20 @@ constexpr std::size_t FirstTableSize = 64;
 
 }  // namespace
 
-void RuleIndex::TextEntry::AppendOnce(std::size_t position) {
-    if (more.empty()) {
-        if (position != first) {
-            more = {first, position};
+void RuleIndex::AppendOnce(TextEntry& entry, std::size_t position) {
+    if (entry.more == 0) {
+        if (position != entry.first) {
+            morePositions_.push_back({entry.first, position});
+            entry.more = morePositions_.size();
         }
         return;
     }
-    AppendPositionOnce(more, position);
+    AppendPositionOnce(morePositions_[entry.more - 1], position);
 }
 
-std::span<const std::size_t> RuleIndex::TextEntry::Positions() const {
-    return more.empty() ? std::span<const std::size_t>(&first, 1) : std::span<const std::size_t>(more);
+std::span<const std::size_t> RuleIndex::PositionsOf(const TextEntry& entry) const {
+    return entry.more == 0 ? std::span<const std::size_t>(&entry.first, 1)
+                           : std::span<const std::size_t>(morePositions_[entry.more - 1]);
 }
 
 std::size_t RuleIndex::PlaceOf(std::string_view text, std::uint32_t hash) const {
@@ -92,14 +94,14 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
         const std::uint32_t hash = ShortHashOfText(text);
         Slot& slot = slots_[PlaceOf(text, hash)];
         if (slot.entry != 0) {
-            entries_[slot.entry - 1].AppendOnce(position);
+            AppendOnce(entries_[slot.entry - 1], position);
             continue;
         }
         // A place numbers its entry in 32 bits.
         if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) {
             throw std::length_error("too many selector texts");
         }
-        entries_.push_back(TextEntry{selector, text, position, {}});
+        entries_.push_back(TextEntry{selector, text, position, 0});
         slot = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
     }
 }
@@ -123,7 +125,7 @@ std::size_t RuleIndex::EntryOf(std::string_view text) const {
 
 std::span<const std::size_t> RuleIndex::WithText(std::string_view text) const {
     const std::size_t entry = EntryOf(text);
-    return entry == entries_.size() ? std::span<const std::size_t>() : entries_[entry].Positions();
+    return entry == entries_.size() ? std::span<const std::size_t>() : PositionsOf(entries_[entry]);
 }
 
 }  // namespace cssfilter

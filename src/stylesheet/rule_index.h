@@ -35,17 +35,15 @@ class RuleIndex {
 
   private:
     // The rules listing one selector text. The first position is held in place, since most texts are listed
-    // by one rule only; `more` holds them all once there is a second.
+    // by one rule only; the list numbered `more` in morePositions_ (0 for none) holds them all once there
+    // is a second, so that an entry stays small and cheap to move as the entries grow.
     struct TextEntry {
         // The first selector seen with the text, which keeps `text` alive; the view spares a lookup the
         // selector's object.
         std::shared_ptr<const Selector> keeper;
         std::string_view text;
         std::size_t first = 0;
-        std::vector<std::size_t> more;
-
-        void AppendOnce(std::size_t position);
-        std::span<const std::size_t> Positions() const;
+        std::size_t more = 0;
     };
 
     // A place of the open-addressed table: a text's short hash beside the number of its entry plus one (0
@@ -61,8 +59,11 @@ class RuleIndex {
     void GrowTable();
     // The number of the entry holding `text`, or entries_.size() for none.
     std::size_t EntryOf(std::string_view text) const;
+    void AppendOnce(TextEntry& entry, std::size_t position);
+    std::span<const std::size_t> PositionsOf(const TextEntry& entry) const;
 
     std::vector<TextEntry> entries_;
+    std::vector<std::vector<std::size_t>> morePositions_;
     std::vector<Slot> slots_;
     std::vector<std::size_t> notTextual_;
     // The entry after the one the last lookup found, tried before the table. Only a guess, checked before
