@@ -42,20 +42,43 @@ constexpr std::uint64_t CapitalsIn(std::uint64_t word) {
     return (low + EachByte(0x80 - 'A')) & ~(low + EachByte(0x7F - 'Z')) & ~word & EachByte(0x80);
 }
 
-// Where the first capital of `text` stands, or its size; eight bytes a step while eight remain.
-std::size_t FirstCapital(std::string_view text) {
-    std::size_t at = 0;
-    for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof(word));
-        if (CapitalsIn(word) != 0) {
-            break;
+std::uint64_t LoadWord(const char* text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof(word));
+    return word;
+}
+
+std::uint64_t LoadHalfWord(const char* text) {
+    std::uint32_t half = 0;
+    std::memcpy(&half, text, sizeof(half));
+    return half;
+}
+
+// Whether `text` holds an ASCII capital, eight bytes a step. Most texts are short values, so the bytes
+// behind the last full step are tested at once too, by loads that overlap the bytes already tested.
+bool HoldsCapital(std::string_view text) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    if (size >= Word) {
+        for (std::size_t at = 0; size - at > Word; at += Word) {
+            if (CapitalsIn(LoadWord(data + at)) != 0) {
+                return true;
+            }
         }
+        return CapitalsIn(LoadWord(data + size - Word)) != 0;
     }
-    while (at < text.size() && !IsAsciiUpper(text[at])) {
-        ++at;
+    constexpr std::size_t Half = sizeof(std::uint32_t);
+    if (size >= Half) {
+        return CapitalsIn(LoadHalfWord(data) | (LoadHalfWord(data + size - Half) << 32)) != 0;
     }
-    return at;
+    // One to three bytes: the first, the middle and the last are all of them. A zero byte is no capital.
+    if (size == 0) {
+        return false;
+    }
+    const std::uint64_t word = std::uint64_t{ByteOf(data[0])} | (std::uint64_t{ByteOf(data[size / 2])} << 8) |
+                               (std::uint64_t{ByteOf(data[size - 1])} << 16);
+    return CapitalsIn(word) != 0;
 }
 
 }  // namespace
@@ -152,7 +175,7 @@ void ToLowerInPlace(std::string& text) {
 
 // Most texts hold no capital at all, and then the text itself serves.
 LowerCaseCopy::LowerCaseCopy(std::string_view text) : view_(text) {
-    if (FirstCapital(text) == text.size()) {
+    if (!HoldsCapital(text)) {
         return;
     }
     char* out = inPlace_.data();

@@ -256,17 +256,19 @@ TEST(LowerCaseCopyTest, FoldsLikeToLowerInPlaceAtEveryLength) {
     }
 }
 
-// Capitals are looked for several bytes at a time: one is found at every place, and no other byte counts as
-// one.
+// Capitals are looked for several bytes at a time, in steps that depend on the length: at every length one
+// is found at every place, and no other byte counts as one.
 TEST(LowerCaseCopyTest, FindsACapitalAtEveryPlace) {
     const std::string lower = "abcdefghijklmnopqrst";
-    for (std::size_t at = 0; at < lower.size(); ++at) {
-        for (int b = 0; b < 256; ++b) {
-            std::string text = lower;
-            text[at] = static_cast<char>(b);
-            std::string expected = text;
-            ToLowerInPlace(expected);
-            EXPECT_EQ(LowerCaseCopy(text).View(), expected) << at << ' ' << b;
+    for (std::size_t length = 1; length <= lower.size(); ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                std::string text = lower.substr(0, length);
+                text[at] = static_cast<char>(b);
+                std::string expected = text;
+                ToLowerInPlace(expected);
+                EXPECT_EQ(LowerCaseCopy(text).View(), expected) << length << ' ' << at << ' ' << b;
+            }
         }
     }
 }
