@@ -148,9 +148,10 @@ void ImportContext::GatherCurrentCascade() {
     if (cascadeStorage == nullptr || cascadeStorage.use_count() != 1) {
         cascadeStorage = std::make_shared<DeclarationMap>(std::string());
     }
-    sheet.CascadeInto(name, *cascadeStorage, currentDeclarations);
+    // The sheet outlives the import's use of each cascade, so the values need not be copied.
+    sheet.CascadeViewsInto(name, *cascadeStorage, currentDeclarations);
     // Every known property of the declarations has an entry in the cascade, and no other.
-    currentDeclarationProperties = cascadeStorage->values.Present();
+    currentDeclarationProperties = cascadeStorage->views.Present();
     currentDeclarationsName = name;
     currentDeclarationsRules = sheet.rules.size();
     currentDeclarationsGathered = true;

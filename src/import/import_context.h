@@ -175,7 +175,7 @@ inline std::string_view PropertyView(const ImportContext& context, PropertyId pr
 // Whether the cascade of the current name holds a property of `properties`, its text empty or not: an
 // applier that reads only those has nothing to do for a name without any of them.
 inline bool CascadeHoldsAnyOf(const ImportContext& context, const PropertySet& properties) {
-    return context.declarations != nullptr && context.declarations->values.HoldsAnyOf(properties);
+    return context.declarations != nullptr && context.declarations->HoldsAnyOf(properties);
 }
 // The keyword of a non-empty cascaded value, matched exactly as written; KeywordId::NotFound for no keyword.
 KeywordId CascadedKeyword(std::string_view text);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "import/box_appliers.h"
@@ -73,7 +74,7 @@ DisplayRow DisplayRowFor(KeywordId display, bool hasFrameProperties) {
 // An entry counts even when its text is empty ("quotes: ''" loses its quotes on the way in): a rule did
 // apply, so the record goes on to its kind and the appliers' defaults.
 bool HoldsAnyValue(const DeclarationMap* map) {
-    return map != nullptr && !map->values.empty();
+    return map != nullptr && map->HoldsAnyEntry();
 }
 
 // For each PropertyId, whether it is one of FrameProperties.
@@ -120,11 +121,13 @@ bool HasFrameProperties(const ImportContext& context) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;
-    return std::any_of(cascade.values.begin(), cascade.values.end(),
-                       [&cascade](const PropertyValues::value_type& entry) {
-                           return IsFrameProperty(entry.first) &&
-                                  !cascade.ValueView(static_cast<PropertyId>(entry.first)).empty();
-                       });
+    const auto givesFrameValue = [&cascade](const auto& entry) {
+        return IsFrameProperty(entry.first) &&
+               !cascade.ValueView(static_cast<PropertyId>(entry.first)).empty();
+    };
+    const std::span<const PropertyViews::value_type> viewed = cascade.views.Known();
+    return std::any_of(viewed.begin(), viewed.end(), givesFrameValue) ||
+           std::any_of(cascade.values.begin(), cascade.values.end(), givesFrameValue);
 }
 
 void ImportContext::BuildRecord() {

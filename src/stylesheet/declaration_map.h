@@ -139,6 +139,47 @@ class PropertyValues {
     // NOLINTEND(readability-identifier-naming)
 };
 
+// A cascade's winning values as views of its declarations' texts, for a reader that is done with them while
+// the declarations live: filling it copies no text and, after the first fill, allocates nothing. Known
+// properties answer through a byte per PropertyId, as in PropertyValues; the few numbers outside them, which
+// no parse gives, are searched.
+class PropertyViews {
+  public:
+    using value_type = std::pair<std::int16_t, std::string_view>;
+
+    // Replaces every entry by the properties and values of `winners`, known properties in increasing
+    // order, then of `others`, numbers outside them in declaration order (the last of a number wins).
+    void Replace(std::span<const Declaration* const> winners, std::span<const Declaration* const> others);
+    void clear();  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+
+    // The value of `property`, or null.
+    const std::string_view* Find(std::int16_t property) const {
+        if (property >= 0 && property < PropertyCount) {
+            const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)];
+            return rank == 0 ? nullptr : &known_[rank - 1].second;
+        }
+        return FindUnknown(property);
+    }
+    bool HoldsAnyOf(const PropertySet& properties) const { return present_.Intersects(properties); }
+    const PropertySet& Present() const { return present_; }
+    bool empty() const {
+        return knownCount_ == 0 && others_.empty();
+    }  // NOLINT(readability-identifier-naming)
+    // The entries of known properties, in number order.
+    std::span<const value_type> Known() const { return {known_.get(), knownCount_}; }
+
+  private:
+    const std::string_view* FindUnknown(std::int16_t property) const;
+
+    // Room for every known property, made on the first fill.
+    std::unique_ptr<value_type[]> known_;
+    std::size_t knownCount_ = 0;
+    std::vector<value_type> others_;
+    // For each PropertyId, its entry's place in `known_` plus one; 0 when it has none.
+    std::array<std::uint8_t, PropertyCount> ranks_{};
+    PropertySet present_;
+};
+
 class DeclarationMap {
   public:
     explicit DeclarationMap(std::string elementName);
@@ -151,19 +192,34 @@ class DeclarationMap {
     // entry stays unchanged. A declaration's value ends at its first zero byte, so the text GetDeclaration
     // gives does too.
     std::string_view ValueView(PropertyId property) const {
-        const std::string* found = values.Find(static_cast<std::int16_t>(property));
-        if (found == nullptr) {
-            return {};
+        const auto key = static_cast<std::int16_t>(property);
+        if (const std::string_view* viewed = views.Find(key)) {
+            return UpToZero(*viewed);
         }
-        std::size_t length = 0;
-        while (length < found->size() && (*found)[length] != '\0') {
-            ++length;
-        }
-        return std::string_view(found->data(), length);
+        const std::string* found = values.Find(key);
+        return found == nullptr ? std::string_view() : UpToZero(*found);
     }
+    // Whether a known property of `properties` has an entry, its text empty or not.
+    bool HoldsAnyOf(const PropertySet& properties) const {
+        return values.HoldsAnyOf(properties) || views.HoldsAnyOf(properties);
+    }
+    bool HoldsAnyEntry() const { return !values.empty() || !views.empty(); }
 
     std::string element;
     PropertyValues values;
+    // The cascade as views, which Stylesheet::CascadeViewsInto fills in place of `values` (leaving those
+    // empty) for a reader done with it while the sheet lives; Value, ValueView and GetDeclaration read an
+    // entry here before one in `values`.
+    PropertyViews views;
+
+  private:
+    static std::string_view UpToZero(std::string_view text) {
+        std::size_t length = 0;
+        while (length < text.size() && text[length] != '\0') {
+            ++length;
+        }
+        return text.substr(0, length);
+    }
 };
 
 }  // namespace cssfilter

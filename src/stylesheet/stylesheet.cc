@@ -31,21 +31,36 @@ class CascadeGatherer {
 
     // Replaces what `values` holds.
     void WriteTo(PropertyValues& values) const {
-        std::array<const Declaration*, PropertyCount> winners;
-        std::size_t count = 0;
-        for (std::size_t w = 0; w < seen_.size(); ++w) {
-            for (std::uint64_t bits = seen_[w]; bits != 0; bits &= bits - 1) {
-                const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-                winners[count++] = last_[id];
-            }
-        }
-        values.ReplaceInOrder(std::span<const Declaration* const>(winners.data(), count));
+        Winners winners;
+        values.ReplaceInOrder(winners.From(*this));
         for (const Declaration* declaration : others_) {
             values.insert_or_assign(static_cast<std::int16_t>(declaration->Property()), declaration->Value());
         }
     }
+    void WriteTo(PropertyViews& views) const {
+        Winners winners;
+        views.Replace(winners.From(*this), others_);
+    }
 
   private:
+    // The last declaration of each known property offered, in property order.
+    class Winners {
+      public:
+        std::span<const Declaration* const> From(const CascadeGatherer& gatherer) {
+            std::size_t count = 0;
+            for (std::size_t w = 0; w < gatherer.seen_.size(); ++w) {
+                for (std::uint64_t bits = gatherer.seen_[w]; bits != 0; bits &= bits - 1) {
+                    const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+                    winners_[count++] = gatherer.last_[id];
+                }
+            }
+            return {winners_.data(), count};
+        }
+
+      private:
+        std::array<const Declaration*, PropertyCount> winners_;
+    };
+
     static constexpr std::size_t BitsPerWord = 64;
 
     // Only the entries whose bit is set are ever read, so the table is not cleared.
@@ -141,10 +156,20 @@ void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
                              std::vector<const Declaration*>& declarations) const {
     declarations.clear();
     map.element.assign(element);
+    map.views.clear();
     GatherCascade(element, map.values, &declarations);
 }
 
-void Stylesheet::GatherCascade(std::string_view element, PropertyValues& values,
+void Stylesheet::CascadeViewsInto(std::string_view element, DeclarationMap& map,
+                                  std::vector<const Declaration*>& declarations) const {
+    declarations.clear();
+    map.element.assign(element);
+    map.values.clear();
+    GatherCascade(element, map.views, &declarations);
+}
+
+template <typename Values>
+void Stylesheet::GatherCascade(std::string_view element, Values& values,
                                std::vector<const Declaration*>* declarations) const {
     CascadeGatherer gatherer;
     ForEachMatchingRule(element, [declarations, &gatherer](const Ruleset& rule) {

@@ -47,6 +47,12 @@ class Stylesheet {
     void CascadeInto(std::string_view element, DeclarationMap& map,
                      std::vector<const Declaration*>& declarations) const;
 
+    // CascadeInto with the values held as views of the declarations' texts (`map.views`, `map.values`
+    // emptied): no value is copied, and the map reads right only while this sheet and its rules live
+    // unchanged.
+    void CascadeViewsInto(std::string_view element, DeclarationMap& map,
+                          std::vector<const Declaration*>& declarations) const;
+
     // In the order added; never holds an empty pointer. Read it freely, but add only through AddRuleset,
     // which keeps the index of selector texts.
     std::vector<std::shared_ptr<Ruleset>> rules;
@@ -55,9 +61,10 @@ class Stylesheet {
     // Calls `visit` with each rule that applies to `element`, in order.
     template <typename Visit>
     void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
-    // The cascade of `element` into `values`, replacing what they hold; its matching declarations are
-    // appended to `declarations` in order too, unless it is null.
-    void GatherCascade(std::string_view element, PropertyValues& values,
+    // The cascade of `element` into `values` (PropertyValues or PropertyViews), replacing what they hold;
+    // its matching declarations are appended to `declarations` in order too, unless it is null.
+    template <typename Values>
+    void GatherCascade(std::string_view element, Values& values,
                        std::vector<const Declaration*>* declarations) const;
 
     // Each key views the name held by the map it leads to, which no one can change.

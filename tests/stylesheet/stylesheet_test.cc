@@ -31,6 +31,22 @@ std::shared_ptr<Ruleset> Rule(std::initializer_list<const char*> tokens, const P
     return MakeRuleset(selectors, declarations);
 }
 
+// Every number in and around the known properties reads through the map as through `expected`.
+void ExpectReadsAs(const DeclarationMap& map, const std::map<std::int16_t, std::string>& expected) {
+    EXPECT_EQ(map.HoldsAnyEntry(), !expected.empty());
+    for (int id = -2; id <= PropertyCount; ++id) {
+        const auto key = static_cast<std::int16_t>(id);
+        const auto found = expected.find(key);
+        const std::string want = found == expected.end() ? "" : found->second;
+        ASSERT_EQ(map.ValueView(static_cast<PropertyId>(id)), want) << "property " << id;
+        ASSERT_EQ(map.GetDeclaration(static_cast<PropertyId>(id))->Value(), want) << "property " << id;
+        if (id >= 0 && id < PropertyCount) {
+            ASSERT_EQ(map.HoldsAnyOf({static_cast<PropertyId>(id)}), found != expected.end())
+                << "property " << id;
+        }
+    }
+}
+
 class StylesheetTest : public ::testing::Test {
   protected:
     std::string Declarations(const char* element) const {
@@ -266,6 +282,36 @@ TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
     EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
 }
 
+// Views are refused whole, as values are, when the winners are not known properties in order or a known
+// property comes among the others; the views then hold nothing.
+TEST(DeclarationMapTest, ViewsRefuseUnknownOrUnorderedWinners) {
+    const auto color = MakeDeclaration(PropertyId::Color, "red");
+    const auto width = MakeDeclaration(PropertyId::Width, "1pt");
+    const auto odd = MakeDeclaration(static_cast<PropertyId>(-1), "odd");
+    const auto beyond = MakeDeclaration(static_cast<PropertyId>(PropertyCount), "beyond");
+    using Pointers = std::vector<const Declaration*>;
+    const struct {
+        Pointers winners;
+        Pointers others;
+    } refused[] = {{{width.get(), color.get()}, {}},
+                   {{color.get(), color.get()}, {}},
+                   {{odd.get()}, {}},
+                   {{color.get(), beyond.get()}, {}},
+                   {{color.get()}, {width.get()}}};
+    DeclarationMap map("h1");
+    for (const auto& c : refused) {
+        map.views.Replace(Pointers{color.get()}, Pointers{odd.get()});
+        EXPECT_THROW(map.views.Replace(c.winners, c.others), std::invalid_argument);
+        EXPECT_TRUE(map.views.empty());
+        ExpectReadsAs(map, {});
+    }
+    map.views.Replace(Pointers{color.get(), width.get()}, Pointers{odd.get(), beyond.get()});
+    ExpectReadsAs(map, {{static_cast<std::int16_t>(PropertyId::Color), "red"},
+                        {static_cast<std::int16_t>(PropertyId::Width), "1pt"},
+                        {-1, "odd"},
+                        {static_cast<std::int16_t>(PropertyCount), "beyond"}});
+}
+
 // Replacing every entry, between the other changes, leaves each number answering as the standard map that
 // took the same changes, and the set of known properties held answering as the map's keys.
 TEST(DeclarationMapTest, ReplaceInOrderAnswersAsTheStandardMapBetweenOtherChanges) {
@@ -487,6 +533,9 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
     std::map<std::string, FrozenCascade> cascades;
     DeclarationMap reused("");
     std::vector<const Declaration*> reusedDeclarations;
+    // Filled in turn with copies and with views, so that neither form may leave the other's entries behind.
+    DeclarationMap alternated("");
+    bool alternateViews = false;
 
     auto check = [&](const std::string& name) {
         SCOPED_TRACE("name \"" + name + "\" after " + std::to_string(sheet.rules.size()) + " rules");
@@ -501,6 +550,16 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
         for (std::size_t i = 0; i < walked.size(); ++i) {
             ASSERT_EQ(reusedDeclarations[i], walked[i].get()) << "declaration " << i;
         }
+        std::vector<const Declaration*> viewedDeclarations = {nullptr};
+        if (alternateViews) {
+            sheet.CascadeViewsInto(name, alternated, viewedDeclarations);
+            ASSERT_EQ(viewedDeclarations, reusedDeclarations);
+        } else {
+            sheet.CascadeInto(name, alternated, viewedDeclarations);
+        }
+        alternateViews = !alternateViews;
+        EXPECT_EQ(alternated.element, name);
+        ExpectReadsAs(alternated, WalkCascade(sheet.rules, name));
         const auto map = sheet.CascadeFor(name);
         const auto frozen = cascades.find(name);
         if (frozen == cascades.end()) {
