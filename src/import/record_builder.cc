@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "import/box_appliers.h"
@@ -77,15 +76,6 @@ bool HoldsAnyValue(const DeclarationMap* map) {
     return map != nullptr && map->HoldsAnyEntry();
 }
 
-// For each PropertyId, whether it is one of FrameProperties.
-constexpr auto FramePropertySet = [] {
-    std::array<bool, PropertyCount> set{};
-    for (const PropertyId property : FrameProperties) {
-        set[static_cast<std::size_t>(property)] = true;
-    }
-    return set;
-}();
-
 constexpr auto FramePropertyBits = [] {
     PropertySet set;
     for (const PropertyId property : FrameProperties) {
@@ -93,10 +83,6 @@ constexpr auto FramePropertyBits = [] {
     }
     return set;
 }();
-
-bool IsFrameProperty(std::int16_t property) {
-    return property >= 0 && property < PropertyCount && FramePropertySet[static_cast<std::size_t>(property)];
-}
 
 // Pins the declarations BuildRecord gathered for as long as it runs, on every way out.
 class PinnedDeclarations {
@@ -114,20 +100,14 @@ class PinnedDeclarations {
 
 }  // namespace
 
-// A cascade holds a few entries, so each is tested against the set rather than every frame property looked
-// up in the cascade.
+// The set test keeps the lookups of every frame property off the many names that hold none.
 bool HasFrameProperties(const ImportContext& context) {
     if (!CascadeHoldsAnyOf(context, FramePropertyBits)) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;
-    const auto givesFrameValue = [&cascade](const auto& entry) {
-        return IsFrameProperty(entry.first) &&
-               !cascade.ValueView(static_cast<PropertyId>(entry.first)).empty();
-    };
-    const std::span<const PropertyViews::value_type> viewed = cascade.views.Known();
-    return std::any_of(viewed.begin(), viewed.end(), givesFrameValue) ||
-           std::any_of(cascade.values.begin(), cascade.values.end(), givesFrameValue);
+    return std::any_of(FrameProperties.begin(), FrameProperties.end(),
+                       [&cascade](PropertyId property) { return !cascade.ValueView(property).empty(); });
 }
 
 void ImportContext::BuildRecord() {

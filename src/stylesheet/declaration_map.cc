@@ -193,63 +193,33 @@ bool operator==(const PropertyValues& a, const PropertyValues::Map& b) {
 
 DeclarationMap::DeclarationMap(std::string elementName) : element(std::move(elementName)) {}
 
-void PropertyViews::Replace(std::span<const Declaration* const> winners,
-                            std::span<const Declaration* const> others) {
-    clear();
-    if (known_ == nullptr && !winners.empty()) {
-        known_ = std::make_unique<value_type[]>(PropertyCount);
-    }
-    // Checked as they are written, so that the ranks can be written without a search.
-    std::int16_t previous = -1;
-    for (const Declaration* winner : winners) {
-        const auto property = static_cast<std::int16_t>(winner->Property());
-        if (property <= previous || property >= PropertyCount) {
-            clear();
-            throw std::invalid_argument("views not of known properties in order");
-        }
-        known_[knownCount_++] = value_type(property, winner->Value());
-        ranks_[static_cast<std::size_t>(property)] = static_cast<std::uint8_t>(knownCount_);
-        present_.Add(winner->Property());
-        previous = property;
-    }
-    for (const Declaration* other : others) {
-        const auto property = static_cast<std::int16_t>(other->Property());
-        if (IsTabled(property)) {
-            clear();
-            throw std::invalid_argument("a known property among the others");
-        }
-        const auto held = std::find_if(others_.begin(), others_.end(), [property](const value_type& entry) {
-            return entry.first == property;
-        });
-        if (held == others_.end()) {
-            others_.emplace_back(property, other->Value());
-        } else {
-            held->second = other->Value();
-        }
+void PropertyViews::OfferUnknown(const Declaration& declaration) {
+    const PropertyId property = declaration.Property();
+    const auto held = std::find_if(others_.begin(), others_.end(), [property](const Declaration* other) {
+        return other->Property() == property;
+    });
+    if (held == others_.end()) {
+        others_.push_back(&declaration);
+    } else {
+        *held = &declaration;
     }
 }
 
-void PropertyViews::clear() {
-    for (std::size_t k = 0; k < knownCount_; ++k) {
-        ranks_[static_cast<std::size_t>(known_[k].first)] = 0;
-    }
-    knownCount_ = 0;
-    others_.clear();
-    present_.Clear();
-}
-
-const std::string_view* PropertyViews::FindUnknown(std::int16_t property) const {
-    const auto held = std::find_if(others_.begin(), others_.end(),
-                                   [property](const value_type& entry) { return entry.first == property; });
-    return held == others_.end() ? nullptr : &held->second;
+const std::string* PropertyViews::FindUnknown(std::int16_t property) const {
+    const auto held = std::find_if(others_.begin(), others_.end(), [property](const Declaration* other) {
+        return static_cast<std::int16_t>(other->Property()) == property;
+    });
+    return held == others_.end() ? nullptr : &(*held)->Value();
 }
 
 std::shared_ptr<Declaration> DeclarationMap::GetDeclaration(PropertyId property) const {
     std::shared_ptr<Declaration> declaration = MakeDeclaration(static_cast<PropertyId>(0), "");
     const auto key = static_cast<std::int16_t>(property);
-    if (const std::string_view* viewed = views.Find(key)) {
-        declaration->Assign(PropertyValue{key, std::string(*viewed)});
-    } else if (const std::string* found = values.Find(key)) {
+    const std::string* found = views.Find(key);
+    if (found == nullptr) {
+        found = values.Find(key);
+    }
+    if (found != nullptr) {
         declaration->Assign(PropertyValue{key, *found});
     }
     return declaration;

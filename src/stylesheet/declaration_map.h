@@ -35,6 +35,13 @@ class PropertySet {
     constexpr bool Contains(PropertyId property) const {
         return (words_[WordOf(property)] & BitOf(property)) != 0;
     }
+    constexpr bool Empty() const {
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words_) {
+            any |= word;
+        }
+        return any == 0;
+    }
     constexpr bool Intersects(const PropertySet& other) const {
         std::uint64_t common = 0;
         for (std::size_t w = 0; w < words_.size(); ++w) {
@@ -139,45 +146,50 @@ class PropertyValues {
     // NOLINTEND(readability-identifier-naming)
 };
 
-// A cascade's winning values as views of its declarations' texts, for a reader that is done with them while
-// the declarations live: filling it copies no text and, after the first fill, allocates nothing. Known
-// properties answer through a byte per PropertyId, as in PropertyValues; the few numbers outside them, which
-// no parse gives, are searched.
+// A cascade as its winning declarations, for a reader done with it while they live: each value is read in
+// its declaration, so filling the cascade copies no text. Known properties are found by number in one
+// table; the few numbers outside them, which no parse gives, are searched.
 class PropertyViews {
   public:
-    using value_type = std::pair<std::int16_t, std::string_view>;
-
-    // Replaces every entry by the properties and values of `winners`, known properties in increasing
-    // order, then of `others`, numbers outside them in declaration order (the last of a number wins).
-    void Replace(std::span<const Declaration* const> winners, std::span<const Declaration* const> others);
-    void clear();  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+    // Offers a declaration; of each property the last one offered wins.
+    void Offer(const Declaration& declaration) {
+        const auto property = static_cast<std::int16_t>(declaration.Property());
+        if (property >= 0 && property < PropertyCount) {
+            winners_[static_cast<std::size_t>(property)] = &declaration;
+            present_.Add(declaration.Property());
+        } else {
+            OfferUnknown(declaration);
+        }
+    }
+    void clear() {  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+        present_.Clear();
+        others_.clear();
+    }
 
     // The value of `property`, or null.
-    const std::string_view* Find(std::int16_t property) const {
+    const std::string* Find(std::int16_t property) const {
         if (property >= 0 && property < PropertyCount) {
-            const std::uint8_t rank = ranks_[static_cast<std::size_t>(property)];
-            return rank == 0 ? nullptr : &known_[rank - 1].second;
+            return present_.Contains(static_cast<PropertyId>(property))
+                       ? &winners_[static_cast<std::size_t>(property)]->Value()
+                       : nullptr;
         }
         return FindUnknown(property);
     }
     bool HoldsAnyOf(const PropertySet& properties) const { return present_.Intersects(properties); }
     const PropertySet& Present() const { return present_; }
-    bool empty() const {
-        return knownCount_ == 0 && others_.empty();
-    }  // NOLINT(readability-identifier-naming)
-    // The entries of known properties, in number order.
-    std::span<const value_type> Known() const { return {known_.get(), knownCount_}; }
+    bool empty() const {  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+        return present_.Empty() && others_.empty();
+    }
 
   private:
-    const std::string_view* FindUnknown(std::int16_t property) const;
+    void OfferUnknown(const Declaration& declaration);
+    const std::string* FindUnknown(std::int16_t property) const;
 
-    // Room for every known property, made on the first fill.
-    std::unique_ptr<value_type[]> known_;
-    std::size_t knownCount_ = 0;
-    std::vector<value_type> others_;
-    // For each PropertyId, its entry's place in `known_` plus one; 0 when it has none.
-    std::array<std::uint8_t, PropertyCount> ranks_{};
+    // Read only where `present_` holds the property.
+    std::array<const Declaration*, PropertyCount> winners_{};
     PropertySet present_;
+    // The winners numbered outside the known properties, one per number.
+    std::vector<const Declaration*> others_;
 };
 
 class DeclarationMap {
@@ -193,7 +205,7 @@ class DeclarationMap {
     // gives does too.
     std::string_view ValueView(PropertyId property) const {
         const auto key = static_cast<std::int16_t>(property);
-        if (const std::string_view* viewed = views.Find(key)) {
+        if (const std::string* viewed = views.Find(key)) {
             return UpToZero(*viewed);
         }
         const std::string* found = values.Find(key);

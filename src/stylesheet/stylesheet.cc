@@ -31,36 +31,21 @@ class CascadeGatherer {
 
     // Replaces what `values` holds.
     void WriteTo(PropertyValues& values) const {
-        Winners winners;
-        values.ReplaceInOrder(winners.From(*this));
+        std::array<const Declaration*, PropertyCount> winners;
+        std::size_t count = 0;
+        for (std::size_t w = 0; w < seen_.size(); ++w) {
+            for (std::uint64_t bits = seen_[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+                winners[count++] = last_[id];
+            }
+        }
+        values.ReplaceInOrder(std::span<const Declaration* const>(winners.data(), count));
         for (const Declaration* declaration : others_) {
             values.insert_or_assign(static_cast<std::int16_t>(declaration->Property()), declaration->Value());
         }
     }
-    void WriteTo(PropertyViews& views) const {
-        Winners winners;
-        views.Replace(winners.From(*this), others_);
-    }
 
   private:
-    // The last declaration of each known property offered, in property order.
-    class Winners {
-      public:
-        std::span<const Declaration* const> From(const CascadeGatherer& gatherer) {
-            std::size_t count = 0;
-            for (std::size_t w = 0; w < gatherer.seen_.size(); ++w) {
-                for (std::uint64_t bits = gatherer.seen_[w]; bits != 0; bits &= bits - 1) {
-                    const std::size_t id = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-                    winners_[count++] = gatherer.last_[id];
-                }
-            }
-            return {winners_.data(), count};
-        }
-
-      private:
-        std::array<const Declaration*, PropertyCount> winners_;
-    };
-
     static constexpr std::size_t BitsPerWord = 64;
 
     // Only the entries whose bit is set are ever read, so the table is not cleared.
@@ -165,24 +150,30 @@ void Stylesheet::CascadeViewsInto(std::string_view element, DeclarationMap& map,
     declarations.clear();
     map.element.assign(element);
     map.values.clear();
-    GatherCascade(element, map.views, &declarations);
+    map.views.clear();
+    OfferMatching(element, map.views, &declarations);
 }
 
-template <typename Values>
-void Stylesheet::GatherCascade(std::string_view element, Values& values,
+void Stylesheet::GatherCascade(std::string_view element, PropertyValues& values,
                                std::vector<const Declaration*>* declarations) const {
     CascadeGatherer gatherer;
-    ForEachMatchingRule(element, [declarations, &gatherer](const Ruleset& rule) {
+    OfferMatching(element, gatherer, declarations);
+    gatherer.WriteTo(values);
+}
+
+template <typename Sink>
+void Stylesheet::OfferMatching(std::string_view element, Sink& sink,
+                               std::vector<const Declaration*>* declarations) const {
+    ForEachMatchingRule(element, [declarations, &sink](const Ruleset& rule) {
         for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (declaration) {
                 if (declarations != nullptr) {
                     declarations->push_back(declaration.get());
                 }
-                gatherer.Offer(*declaration);
+                sink.Offer(*declaration);
             }
         }
     });
-    gatherer.WriteTo(values);
 }
 
 }  // namespace cssfilter

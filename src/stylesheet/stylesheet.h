@@ -47,9 +47,8 @@ class Stylesheet {
     void CascadeInto(std::string_view element, DeclarationMap& map,
                      std::vector<const Declaration*>& declarations) const;
 
-    // CascadeInto with the values held as views of the declarations' texts (`map.views`, `map.values`
-    // emptied): no value is copied, and the map reads right only while this sheet and its rules live
-    // unchanged.
+    // CascadeInto with the cascade held as its winning declarations (`map.views`, `map.values` emptied): no
+    // value is copied, and the map reads right only while this sheet and its rules live unchanged.
     void CascadeViewsInto(std::string_view element, DeclarationMap& map,
                           std::vector<const Declaration*>& declarations) const;
 
@@ -61,10 +60,14 @@ class Stylesheet {
     // Calls `visit` with each rule that applies to `element`, in order.
     template <typename Visit>
     void ForEachMatchingRule(std::string_view element, Visit&& visit) const;
-    // The cascade of `element` into `values` (PropertyValues or PropertyViews), replacing what they hold;
-    // its matching declarations are appended to `declarations` in order too, unless it is null.
-    template <typename Values>
-    void GatherCascade(std::string_view element, Values& values,
+    // The cascade of `element` into `values`, replacing what they hold; its matching declarations are
+    // appended to `declarations` in order too, unless it is null.
+    void GatherCascade(std::string_view element, PropertyValues& values,
+                       std::vector<const Declaration*>* declarations) const;
+    // Offers every matching declaration of `element` to `sink`, in order, and appends it to `declarations`
+    // unless that is null.
+    template <typename Sink>
+    void OfferMatching(std::string_view element, Sink& sink,
                        std::vector<const Declaration*>* declarations) const;
 
     // Each key views the name held by the map it leads to, which no one can change.

@@ -282,34 +282,40 @@ TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
     EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
 }
 
-// Views are refused whole, as values are, when the winners are not known properties in order or a known
-// property comes among the others; the views then hold nothing.
-TEST(DeclarationMapTest, ViewsRefuseUnknownOrUnorderedWinners) {
-    const auto color = MakeDeclaration(PropertyId::Color, "red");
+// Of each number, known or not, the declaration offered last gives the value, whatever the order of
+// numbers; clearing forgets every one.
+TEST(DeclarationMapTest, ViewsReadTheLastDeclarationOfferedOfEachProperty) {
+    const auto key = [](PropertyId property) { return static_cast<std::int16_t>(property); };
+    const auto red = MakeDeclaration(PropertyId::Color, "red");
+    const auto blue = MakeDeclaration(PropertyId::Color, "blue");
     const auto width = MakeDeclaration(PropertyId::Width, "1pt");
+    const auto empty = MakeDeclaration(PropertyId::Width, "");
     const auto odd = MakeDeclaration(static_cast<PropertyId>(-1), "odd");
+    const auto odder = MakeDeclaration(static_cast<PropertyId>(-1), "odder");
     const auto beyond = MakeDeclaration(static_cast<PropertyId>(PropertyCount), "beyond");
-    using Pointers = std::vector<const Declaration*>;
     const struct {
-        Pointers winners;
-        Pointers others;
-    } refused[] = {{{width.get(), color.get()}, {}},
-                   {{color.get(), color.get()}, {}},
-                   {{odd.get()}, {}},
-                   {{color.get(), beyond.get()}, {}},
-                   {{color.get()}, {width.get()}}};
+        std::vector<const Declaration*> offered;
+        std::map<std::int16_t, std::string> reads;
+    } cases[] = {
+        {{}, {}},
+        {{width.get(), red.get()}, {{key(PropertyId::Color), "red"}, {key(PropertyId::Width), "1pt"}}},
+        {{red.get(), width.get(), blue.get()},
+         {{key(PropertyId::Color), "blue"}, {key(PropertyId::Width), "1pt"}}},
+        {{width.get(), empty.get()}, {{key(PropertyId::Width), ""}}},
+        {{odd.get(), beyond.get(), odder.get(), red.get()},
+         {{-1, "odder"},
+          {key(PropertyId::Color), "red"},
+          {static_cast<std::int16_t>(PropertyCount), "beyond"}}},
+    };
     DeclarationMap map("h1");
-    for (const auto& c : refused) {
-        map.views.Replace(Pointers{color.get()}, Pointers{odd.get()});
-        EXPECT_THROW(map.views.Replace(c.winners, c.others), std::invalid_argument);
-        EXPECT_TRUE(map.views.empty());
-        ExpectReadsAs(map, {});
+    for (const auto& c : cases) {
+        map.views.clear();
+        for (const Declaration* declaration : c.offered) {
+            map.views.Offer(*declaration);
+        }
+        ExpectReadsAs(map, c.reads);
+        EXPECT_EQ(map.views.empty(), c.reads.empty());
     }
-    map.views.Replace(Pointers{color.get(), width.get()}, Pointers{odd.get(), beyond.get()});
-    ExpectReadsAs(map, {{static_cast<std::int16_t>(PropertyId::Color), "red"},
-                        {static_cast<std::int16_t>(PropertyId::Width), "1pt"},
-                        {-1, "odd"},
-                        {static_cast<std::int16_t>(PropertyCount), "beyond"}});
 }
 
 // Replacing every entry, between the other changes, leaves each number answering as the standard map that
