@@ -98,6 +98,11 @@ bool ImportContext::HasRecordNamed() {
 void ImportContext::BeginRecord() {
     recordNames.insert(nameW);
     OpenRecord();
+    WriteFixedPart();
+}
+
+void ImportContext::WriteFixedPart() {
+    std::memcpy(buffer.get() + openRecord, record.data(), record.size());
 }
 
 void ImportContext::OpenRecord() {
@@ -114,7 +119,8 @@ void ImportContext::OpenRecord() {
     fixed.Set<StyleRecord::FrameColor>(0);
     fixed.Set<StyleRecord::ParaBackColor>(BackColorNotSet);
 
-    Append(record.data(), static_cast<std::uint32_t>(record.size()));
+    // Its bytes are written once the record is finished, from `record`.
+    Extend(static_cast<std::uint32_t>(record.size()));
 
     AppendStoredName(*this);
 }
@@ -148,9 +154,10 @@ void ImportContext::GatherCurrentCascade() {
     if (cascadeStorage == nullptr || cascadeStorage.use_count() != 1) {
         cascadeStorage = std::make_shared<DeclarationMap>(std::string());
     }
-    sheet.CascadeInto(name, *cascadeStorage, currentDeclarations);
+    // The sheet outlives the import's use of each cascade, so the values need not be copied.
+    sheet.CascadeViewsInto(name, *cascadeStorage, currentDeclarations);
     // Every known property of the declarations has an entry in the cascade, and no other.
-    currentDeclarationProperties = cascadeStorage->values.Present();
+    currentDeclarationProperties = cascadeStorage->views.Present();
     currentDeclarationsName = name;
     currentDeclarationsRules = sheet.rules.size();
     currentDeclarationsGathered = true;
@@ -176,6 +183,13 @@ RgbColor ImportContext::TextColor() {
 }
 
 void ImportContext::Append(const void* bytes, std::uint32_t count) {
+    unsigned char* const place = Extend(count);
+    if (count != 0) {
+        std::memcpy(place, bytes, count);
+    }
+}
+
+unsigned char* ImportContext::Extend(std::uint32_t count) {
     if (std::uint64_t{bufferUsed} + count > bufferCapacity) {
         if (openRecord != 0) {
             Flush(false);
@@ -194,13 +208,12 @@ void ImportContext::Append(const void* bytes, std::uint32_t count) {
             bufferCapacity = static_cast<std::uint32_t>(needed);
         }
     }
-    if (count != 0) {
-        std::memcpy(buffer.get() + openRecord + openRecordBytes, bytes, count);
-    }
+    unsigned char* const place = buffer.get() + openRecord + openRecordBytes;
     const StyleRecordView fixed = RecordView();
     fixed.Set<StyleRecord::RecordSize>(fixed.Get<StyleRecord::RecordSize>() + count);
     openRecordBytes += count;
     bufferUsed += count;
+    return place;
 }
 
 void ImportContext::Flush(bool final) {

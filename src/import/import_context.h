@@ -4,7 +4,7 @@
 //
 // The members are public: the record builder and the appliers write the open record's fixed part (`record`)
 // and the item being built (`itemHeader`), and read the current name and its cascade, as free functions of
-// the same import. Every byte of a record goes through `Append`.
+// the same import. Every byte of a record goes through `Append`, or `Extend` and then a write in place.
 #pragma once
 
 #include <array>
@@ -74,11 +74,16 @@ class ImportContext {
     bool HasRecordNamed();
     // Opens a record for `nameW` with the import defaults and appends its fixed part and name.
     void BeginRecord();
-    // BeginRecord for a name already noted in `recordNames`.
+    // BeginRecord for a name already noted in `recordNames`, with the place of the fixed part left unwritten
+    // until WriteFixedPart: the builder changes that part after opening, so it is copied once.
     void OpenRecord();
+    // Copies `record` to the open record's start, where it lies now.
+    void WriteFixedPart();
     // Appends `count` bytes to the open record and adds them to its RecordSize. Finished records move to the
     // block first when they do not fit; the buffer grows only when the open record alone does not fit.
     void Append(const void* bytes, std::uint32_t count);
+    // Append for bytes written later: where they go, valid until the next Append or Extend.
+    unsigned char* Extend(std::uint32_t count);
     // Moves the finished records (all of them when `final`) from the buffer to the block.
     void Flush(bool final);
 
@@ -175,7 +180,7 @@ inline std::string_view PropertyView(const ImportContext& context, PropertyId pr
 // Whether the cascade of the current name holds a property of `properties`, its text empty or not: an
 // applier that reads only those has nothing to do for a name without any of them.
 inline bool CascadeHoldsAnyOf(const ImportContext& context, const PropertySet& properties) {
-    return context.declarations != nullptr && context.declarations->values.HoldsAnyOf(properties);
+    return context.declarations != nullptr && context.declarations->HoldsAnyOf(properties);
 }
 // The keyword of a non-empty cascaded value, matched exactly as written; KeywordId::NotFound for no keyword.
 KeywordId CascadedKeyword(std::string_view text);

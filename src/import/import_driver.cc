@@ -108,7 +108,7 @@ void ImportContext::PrepareInput() {
         // one before it is known not to be the terminator.
         cssText += 3;
     }
-    // Every byte of the buffer is written by Append before it is read, so it is not zero-filled.
+    // Every byte of the buffer is written before it is read, so it is not zero-filled.
     buffer = std::make_unique_for_overwrite<unsigned char[]>(ImportBufferInitialSize);
     bufferCapacity = ImportBufferInitialSize;
     bufferUsed = 0;
@@ -152,7 +152,7 @@ void ImportContext::ImportSelector(const std::shared_ptr<Selector>& selector) {
     }
     // Appends may have moved the open record to the buffer's start; its fixed part is written where it now
     // lies.
-    std::memcpy(buffer.get() + openRecord, record.data(), record.size());
+    WriteFixedPart();
 }
 
 void ImportContext::HandOverBlock() {

@@ -73,17 +73,8 @@ DisplayRow DisplayRowFor(KeywordId display, bool hasFrameProperties) {
 // An entry counts even when its text is empty ("quotes: ''" loses its quotes on the way in): a rule did
 // apply, so the record goes on to its kind and the appliers' defaults.
 bool HoldsAnyValue(const DeclarationMap* map) {
-    return map != nullptr && !map->values.empty();
+    return map != nullptr && map->HoldsAnyEntry();
 }
-
-// For each PropertyId, whether it is one of FrameProperties.
-constexpr auto FramePropertySet = [] {
-    std::array<bool, PropertyCount> set{};
-    for (const PropertyId property : FrameProperties) {
-        set[static_cast<std::size_t>(property)] = true;
-    }
-    return set;
-}();
 
 constexpr auto FramePropertyBits = [] {
     PropertySet set;
@@ -92,10 +83,6 @@ constexpr auto FramePropertyBits = [] {
     }
     return set;
 }();
-
-bool IsFrameProperty(std::int16_t property) {
-    return property >= 0 && property < PropertyCount && FramePropertySet[static_cast<std::size_t>(property)];
-}
 
 // Pins the declarations BuildRecord gathered for as long as it runs, on every way out.
 class PinnedDeclarations {
@@ -113,18 +100,14 @@ class PinnedDeclarations {
 
 }  // namespace
 
-// A cascade holds a few entries, so each is tested against the set rather than every frame property looked
-// up in the cascade.
+// The set test keeps the lookups of every frame property off the many names that hold none.
 bool HasFrameProperties(const ImportContext& context) {
     if (!CascadeHoldsAnyOf(context, FramePropertyBits)) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;
-    return std::any_of(cascade.values.begin(), cascade.values.end(),
-                       [&cascade](const PropertyValues::value_type& entry) {
-                           return IsFrameProperty(entry.first) &&
-                                  !cascade.ValueView(static_cast<PropertyId>(entry.first)).empty();
-                       });
+    return std::any_of(FrameProperties.begin(), FrameProperties.end(),
+                       [&cascade](PropertyId property) { return !cascade.ValueView(property).empty(); });
 }
 
 void ImportContext::BuildRecord() {

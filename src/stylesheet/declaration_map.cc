@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -192,10 +193,33 @@ bool operator==(const PropertyValues& a, const PropertyValues::Map& b) {
 
 DeclarationMap::DeclarationMap(std::string elementName) : element(std::move(elementName)) {}
 
+void PropertyViews::OfferUnknown(const Declaration& declaration) {
+    const PropertyId property = declaration.Property();
+    const auto held = std::find_if(others_.begin(), others_.end(), [property](const Declaration* other) {
+        return other->Property() == property;
+    });
+    if (held == others_.end()) {
+        others_.push_back(&declaration);
+    } else {
+        *held = &declaration;
+    }
+}
+
+const std::string* PropertyViews::FindUnknown(std::int16_t property) const {
+    const auto held = std::find_if(others_.begin(), others_.end(), [property](const Declaration* other) {
+        return static_cast<std::int16_t>(other->Property()) == property;
+    });
+    return held == others_.end() ? nullptr : &(*held)->Value();
+}
+
 std::shared_ptr<Declaration> DeclarationMap::GetDeclaration(PropertyId property) const {
     std::shared_ptr<Declaration> declaration = MakeDeclaration(static_cast<PropertyId>(0), "");
     const auto key = static_cast<std::int16_t>(property);
-    if (const std::string* found = values.Find(key)) {
+    const std::string* found = views.Find(key);
+    if (found == nullptr) {
+        found = values.Find(key);
+    }
+    if (found != nullptr) {
         declaration->Assign(PropertyValue{key, *found});
     }
     return declaration;

@@ -35,6 +35,13 @@ class PropertySet {
     constexpr bool Contains(PropertyId property) const {
         return (words_[WordOf(property)] & BitOf(property)) != 0;
     }
+    constexpr bool Empty() const {
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words_) {
+            any |= word;
+        }
+        return any == 0;
+    }
     constexpr bool Intersects(const PropertySet& other) const {
         std::uint64_t common = 0;
         for (std::size_t w = 0; w < words_.size(); ++w) {
@@ -139,6 +146,52 @@ class PropertyValues {
     // NOLINTEND(readability-identifier-naming)
 };
 
+// A cascade as its winning declarations, for a reader done with it while they live: each value is read in
+// its declaration, so filling the cascade copies no text. Known properties are found by number in one
+// table; the few numbers outside them, which no parse gives, are searched.
+class PropertyViews {
+  public:
+    // Offers a declaration; of each property the last one offered wins.
+    void Offer(const Declaration& declaration) {
+        const auto property = static_cast<std::int16_t>(declaration.Property());
+        if (property >= 0 && property < PropertyCount) {
+            winners_[static_cast<std::size_t>(property)] = &declaration;
+            present_.Add(declaration.Property());
+        } else {
+            OfferUnknown(declaration);
+        }
+    }
+    void clear() {  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+        present_.Clear();
+        others_.clear();
+    }
+
+    // The value of `property`, or null.
+    const std::string* Find(std::int16_t property) const {
+        if (property >= 0 && property < PropertyCount) {
+            return present_.Contains(static_cast<PropertyId>(property))
+                       ? &winners_[static_cast<std::size_t>(property)]->Value()
+                       : nullptr;
+        }
+        return FindUnknown(property);
+    }
+    bool HoldsAnyOf(const PropertySet& properties) const { return present_.Intersects(properties); }
+    const PropertySet& Present() const { return present_; }
+    bool empty() const {  // NOLINT(readability-identifier-naming): named as PropertyValues' member
+        return present_.Empty() && others_.empty();
+    }
+
+  private:
+    void OfferUnknown(const Declaration& declaration);
+    const std::string* FindUnknown(std::int16_t property) const;
+
+    // Read only where `present_` holds the property.
+    std::array<const Declaration*, PropertyCount> winners_{};
+    PropertySet present_;
+    // The winners numbered outside the known properties, one per number.
+    std::vector<const Declaration*> others_;
+};
+
 class DeclarationMap {
   public:
     explicit DeclarationMap(std::string elementName);
@@ -151,19 +204,34 @@ class DeclarationMap {
     // entry stays unchanged. A declaration's value ends at its first zero byte, so the text GetDeclaration
     // gives does too.
     std::string_view ValueView(PropertyId property) const {
-        const std::string* found = values.Find(static_cast<std::int16_t>(property));
-        if (found == nullptr) {
-            return {};
+        const auto key = static_cast<std::int16_t>(property);
+        if (const std::string* viewed = views.Find(key)) {
+            return UpToZero(*viewed);
         }
-        std::size_t length = 0;
-        while (length < found->size() && (*found)[length] != '\0') {
-            ++length;
-        }
-        return std::string_view(found->data(), length);
+        const std::string* found = values.Find(key);
+        return found == nullptr ? std::string_view() : UpToZero(*found);
     }
+    // Whether a known property of `properties` has an entry, its text empty or not.
+    bool HoldsAnyOf(const PropertySet& properties) const {
+        return values.HoldsAnyOf(properties) || views.HoldsAnyOf(properties);
+    }
+    bool HoldsAnyEntry() const { return !values.empty() || !views.empty(); }
 
     std::string element;
     PropertyValues values;
+    // The cascade as views, which Stylesheet::CascadeViewsInto fills in place of `values` (leaving those
+    // empty) for a reader done with it while the sheet lives; Value, ValueView and GetDeclaration read an
+    // entry here before one in `values`.
+    PropertyViews views;
+
+  private:
+    static std::string_view UpToZero(std::string_view text) {
+        std::size_t length = 0;
+        while (length < text.size() && text[length] != '\0') {
+            ++length;
+        }
+        return text.substr(0, length);
+    }
 };
 
 }  // namespace cssfilter

@@ -141,23 +141,39 @@ void Stylesheet::CascadeInto(std::string_view element, DeclarationMap& map,
                              std::vector<const Declaration*>& declarations) const {
     declarations.clear();
     map.element.assign(element);
+    map.views.clear();
     GatherCascade(element, map.values, &declarations);
+}
+
+void Stylesheet::CascadeViewsInto(std::string_view element, DeclarationMap& map,
+                                  std::vector<const Declaration*>& declarations) const {
+    declarations.clear();
+    map.element.assign(element);
+    map.values.clear();
+    map.views.clear();
+    OfferMatching(element, map.views, &declarations);
 }
 
 void Stylesheet::GatherCascade(std::string_view element, PropertyValues& values,
                                std::vector<const Declaration*>* declarations) const {
     CascadeGatherer gatherer;
-    ForEachMatchingRule(element, [declarations, &gatherer](const Ruleset& rule) {
+    OfferMatching(element, gatherer, declarations);
+    gatherer.WriteTo(values);
+}
+
+template <typename Sink>
+void Stylesheet::OfferMatching(std::string_view element, Sink& sink,
+                               std::vector<const Declaration*>* declarations) const {
+    ForEachMatchingRule(element, [declarations, &sink](const Ruleset& rule) {
         for (const std::shared_ptr<Declaration>& declaration : rule.declarations) {
             if (declaration) {
                 if (declarations != nullptr) {
                     declarations->push_back(declaration.get());
                 }
-                gatherer.Offer(*declaration);
+                sink.Offer(*declaration);
             }
         }
     });
-    gatherer.WriteTo(values);
 }
 
 }  // namespace cssfilter

@@ -47,6 +47,11 @@ class Stylesheet {
     void CascadeInto(std::string_view element, DeclarationMap& map,
                      std::vector<const Declaration*>& declarations) const;
 
+    // CascadeInto with the cascade held as its winning declarations (`map.views`, `map.values` emptied): no
+    // value is copied, and the map reads right only while this sheet and its rules live unchanged.
+    void CascadeViewsInto(std::string_view element, DeclarationMap& map,
+                          std::vector<const Declaration*>& declarations) const;
+
     // In the order added; never holds an empty pointer. Read it freely, but add only through AddRuleset,
     // which keeps the index of selector texts.
     std::vector<std::shared_ptr<Ruleset>> rules;
@@ -58,6 +63,11 @@ class Stylesheet {
     // The cascade of `element` into `values`, replacing what they hold; its matching declarations are
     // appended to `declarations` in order too, unless it is null.
     void GatherCascade(std::string_view element, PropertyValues& values,
+                       std::vector<const Declaration*>* declarations) const;
+    // Offers every matching declaration of `element` to `sink`, in order, and appends it to `declarations`
+    // unless that is null.
+    template <typename Sink>
+    void OfferMatching(std::string_view element, Sink& sink,
                        std::vector<const Declaration*>* declarations) const;
 
     // Each key views the name held by the map it leads to, which no one can change.

@@ -31,6 +31,22 @@ std::shared_ptr<Ruleset> Rule(std::initializer_list<const char*> tokens, const P
     return MakeRuleset(selectors, declarations);
 }
 
+// Every number in and around the known properties reads through the map as through `expected`.
+void ExpectReadsAs(const DeclarationMap& map, const std::map<std::int16_t, std::string>& expected) {
+    EXPECT_EQ(map.HoldsAnyEntry(), !expected.empty());
+    for (int id = -2; id <= PropertyCount; ++id) {
+        const auto key = static_cast<std::int16_t>(id);
+        const auto found = expected.find(key);
+        const std::string want = found == expected.end() ? "" : found->second;
+        ASSERT_EQ(map.ValueView(static_cast<PropertyId>(id)), want) << "property " << id;
+        ASSERT_EQ(map.GetDeclaration(static_cast<PropertyId>(id))->Value(), want) << "property " << id;
+        if (id >= 0 && id < PropertyCount) {
+            ASSERT_EQ(map.HoldsAnyOf({static_cast<PropertyId>(id)}), found != expected.end())
+                << "property " << id;
+        }
+    }
+}
+
 class StylesheetTest : public ::testing::Test {
   protected:
     std::string Declarations(const char* element) const {
@@ -266,6 +282,42 @@ TEST(DeclarationMapTest, ReplaceInOrderRefusesUnknownOrUnorderedProperties) {
     EXPECT_EQ(map.ValueView(PropertyId::Width), "1pt");
 }
 
+// Of each number, known or not, the declaration offered last gives the value, whatever the order of
+// numbers; clearing forgets every one.
+TEST(DeclarationMapTest, ViewsReadTheLastDeclarationOfferedOfEachProperty) {
+    const auto key = [](PropertyId property) { return static_cast<std::int16_t>(property); };
+    const auto red = MakeDeclaration(PropertyId::Color, "red");
+    const auto blue = MakeDeclaration(PropertyId::Color, "blue");
+    const auto width = MakeDeclaration(PropertyId::Width, "1pt");
+    const auto empty = MakeDeclaration(PropertyId::Width, "");
+    const auto odd = MakeDeclaration(static_cast<PropertyId>(-1), "odd");
+    const auto odder = MakeDeclaration(static_cast<PropertyId>(-1), "odder");
+    const auto beyond = MakeDeclaration(static_cast<PropertyId>(PropertyCount), "beyond");
+    const struct {
+        std::vector<const Declaration*> offered;
+        std::map<std::int16_t, std::string> reads;
+    } cases[] = {
+        {{}, {}},
+        {{width.get(), red.get()}, {{key(PropertyId::Color), "red"}, {key(PropertyId::Width), "1pt"}}},
+        {{red.get(), width.get(), blue.get()},
+         {{key(PropertyId::Color), "blue"}, {key(PropertyId::Width), "1pt"}}},
+        {{width.get(), empty.get()}, {{key(PropertyId::Width), ""}}},
+        {{odd.get(), beyond.get(), odder.get(), red.get()},
+         {{-1, "odder"},
+          {key(PropertyId::Color), "red"},
+          {static_cast<std::int16_t>(PropertyCount), "beyond"}}},
+    };
+    DeclarationMap map("h1");
+    for (const auto& c : cases) {
+        map.views.clear();
+        for (const Declaration* declaration : c.offered) {
+            map.views.Offer(*declaration);
+        }
+        ExpectReadsAs(map, c.reads);
+        EXPECT_EQ(map.views.empty(), c.reads.empty());
+    }
+}
+
 // Replacing every entry, between the other changes, leaves each number answering as the standard map that
 // took the same changes, and the set of known properties held answering as the map's keys.
 TEST(DeclarationMapTest, ReplaceInOrderAnswersAsTheStandardMapBetweenOtherChanges) {
@@ -487,6 +539,9 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
     std::map<std::string, FrozenCascade> cascades;
     DeclarationMap reused("");
     std::vector<const Declaration*> reusedDeclarations;
+    // Filled in turn with copies and with views, so that neither form may leave the other's entries behind.
+    DeclarationMap alternated("");
+    bool alternateViews = false;
 
     auto check = [&](const std::string& name) {
         SCOPED_TRACE("name \"" + name + "\" after " + std::to_string(sheet.rules.size()) + " rules");
@@ -501,6 +556,16 @@ TEST(StylesheetIndexTest, AnswersAsAWalkOverEveryRuleWithQueriesBetweenAdditions
         for (std::size_t i = 0; i < walked.size(); ++i) {
             ASSERT_EQ(reusedDeclarations[i], walked[i].get()) << "declaration " << i;
         }
+        std::vector<const Declaration*> viewedDeclarations = {nullptr};
+        if (alternateViews) {
+            sheet.CascadeViewsInto(name, alternated, viewedDeclarations);
+            ASSERT_EQ(viewedDeclarations, reusedDeclarations);
+        } else {
+            sheet.CascadeInto(name, alternated, viewedDeclarations);
+        }
+        alternateViews = !alternateViews;
+        EXPECT_EQ(alternated.element, name);
+        ExpectReadsAs(alternated, WalkCascade(sheet.rules, name));
         const auto map = sheet.CascadeFor(name);
         const auto frozen = cascades.find(name);
         if (frozen == cascades.end()) {
