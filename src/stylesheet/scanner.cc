@@ -282,7 +282,11 @@ void Scanner::ScanSelectorText() {
             return;
         }
         if (CursorAt('{')) {
-            state_ = token_.find('@') != std::string::npos ? ScanState::AtRule : ScanState::SelectorReady;
+            // Every "@" enters the token through the loop above, which marks the at-rule, and a ";" behind
+            // one ends the scan, so the state already tells whether the token holds one.
+            if (state_ != ScanState::AtRule) {
+                state_ = ScanState::SelectorReady;
+            }
             ++cursor_;
             return;
         }
