@@ -192,6 +192,13 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
             break;
         }
         const unsigned char byteClass = ByteClasses[ByteOf(text[at])];
+        // Control bytes (above all the line feeds of a formatted sheet) are the most common end of a run
+        // and are neither stops nor marks, so they are told apart first.
+        if (byteClass == ControlByte) {
+            token_.append(text + run, at - run);
+            run = ++at;
+            continue;
+        }
         // Behind a byte before the end stands at worst the terminating zero.
         if ((byteClass & stops) != 0 || ((byteClass & OpenerByte) != 0 && CanFollowOpener(text[at + 1]) &&
                                          CommentOrMarkerAt(input_, at))) {
@@ -202,10 +209,6 @@ void Scanner::TakeOrdinaryRun(unsigned char stops) {
             CommentOrMarkerAt(input_, at - 2)) {
             at -= 2;
             break;
-        }
-        if ((byteClass & ControlByte) != 0) {
-            token_.append(text + run, at - run);
-            run = at + 1;
         }
         ++at;
     }
@@ -279,7 +282,11 @@ void Scanner::ScanSelectorText() {
             return;
         }
         if (CursorAt('{')) {
-            state_ = token_.find('@') != std::string::npos ? ScanState::AtRule : ScanState::SelectorReady;
+            // Every "@" enters the token through the loop above, which marks the at-rule, and a ";" behind
+            // one ends the scan, so the state already tells whether the token holds one.
+            if (state_ != ScanState::AtRule) {
+                state_ = ScanState::SelectorReady;
+            }
             ++cursor_;
             return;
         }

@@ -86,6 +86,11 @@ const StatementCase StatementCases[] = {
     {"@charset x;/**/} h1 {a:b}", "Selector [@charset x]\nSelectorReady [} h1 ]\nBlockReady [a:b]\n"},
     {"@page { margin: 1cm }", "AtRule [@page ]\nBlockReady [margin: 1cm ]\n"},
     {"a@b { x }", "AtRule [a@b ]\nBlockReady [x ]\n"},
+    // Text dropped at a ";" takes no "@" with it, and an "@" inside a comment marks nothing.
+    {"x; a { y }", "SelectorReady [ a ]\nBlockReady [y ]\n"},
+    {"x; a@b { y }", "AtRule [ a@b ]\nBlockReady [y ]\n"},
+    {"a /* @b */ { y }", "SelectorReady [a  ]\nBlockReady [y ]\n"},
+    {"@x; a { y }", "Selector [@x]\nSelectorReady [a ]\nBlockReady [y ]\n"},
     // An at-rule's block ends at the "}" that balances its "{", comments not counted; quotes are ordinary
     // characters, so a "}" inside them counts.
     {"@media print { h1 { color: red } } h2 { color: blue }",
