@@ -9,6 +9,7 @@
 
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
+#include "vocabulary/char_class.h"
 #include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
 #include "vocabulary/property_table.h"
@@ -235,8 +236,20 @@ int BorderStyleCode(const std::string& value) {
     }
 }
 
+namespace {
+
+// The width keywords are words; most widths are numbers, which skip the keyword lookup.
+KeywordId WidthKeywordOf(const std::string& value) {
+    if (value.empty() || !IsAsciiAlpha(value.front())) {
+        return KeywordId::NotFound;
+    }
+    return GetKeywordId(value.c_str());
+}
+
+}  // namespace
+
 int BorderWidthTwips(const std::string& value) {
-    switch (GetKeywordId(value.c_str())) {
+    switch (WidthKeywordOf(value)) {
         case KeywordId::Thin:
             return 15;
         case KeywordId::Medium:

@@ -106,8 +106,9 @@ bool HasFrameProperties(const ImportContext& context) {
         return false;
     }
     const DeclarationMap& cascade = *context.declarations;
-    return std::any_of(FrameProperties.begin(), FrameProperties.end(),
-                       [&cascade](PropertyId property) { return !cascade.ValueView(property).empty(); });
+    const auto holdsText = [&cascade](PropertyId property) { return !cascade.ValueView(property).empty(); };
+    return cascade.views.Present().AnyCommonWith(FramePropertyBits, holdsText) ||
+           cascade.values.Present().AnyCommonWith(FramePropertyBits, holdsText);
 }
 
 void ImportContext::BuildRecord() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -48,6 +49,20 @@ class PropertySet {
             common |= words_[w] & other.words_[w];
         }
         return common != 0;
+    }
+    // Whether `predicate` holds for a property of both this set and `other`, asked in id order up to the
+    // first that it holds for: a cascade's test then costs the few properties it holds, not all it might.
+    template <typename Predicate>
+    constexpr bool AnyCommonWith(const PropertySet& other, Predicate&& predicate) const {
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            for (std::uint64_t bits = words_[w] & other.words_[w]; bits != 0; bits &= bits - 1) {
+                if (predicate(static_cast<PropertyId>(w * BitsPerWord +
+                                                      static_cast<std::size_t>(std::countr_zero(bits))))) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
   private:

@@ -171,10 +171,9 @@ LengthValue ParseLength(std::string_view value) {
     while (end < text.size() && IsNumberChar(text[end])) {
         ++end;
     }
-    LengthValue result;
-    result.number = ReadNumber(text.substr(start, end - start));
-    result.unit = UnitOf(text.substr(end));
-    return result;
+    // Built in the return slot: a named result would not be elided beside the keyword return, and moving its
+    // string costs a library call on every length.
+    return LengthValue{ReadNumber(text.substr(start, end - start)), UnitOf(text.substr(end)), {}};
 }
 
 std::int32_t ToTwips(double number, LengthUnit unit) {

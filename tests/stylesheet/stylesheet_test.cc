@@ -368,6 +368,35 @@ TEST(DeclarationMapTest, ReplaceInOrderAnswersAsTheStandardMapBetweenOtherChange
     }
 }
 
+// Only the properties both sets hold are asked, across the words of the set and in id order, and the
+// first yes ends the walk.
+TEST(PropertySetTest, AnyCommonWithAsksTheCommonPropertiesInOrderUpToTheFirstYes) {
+    const auto id = [](int number) { return static_cast<PropertyId>(number); };
+    const PropertySet some = {id(0), id(1), id(63), id(64), id(PropertyCount - 1)};
+    const PropertySet others = {id(1), id(2), id(63), id(64), id(65), id(PropertyCount - 1)};
+    struct Case {
+        int yesAt;  // the property the predicate says yes to; -1 for none
+        bool expected;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {-1, false, {1, 63, 64, PropertyCount - 1}},
+        {63, true, {1, 63}},
+        {PropertyCount - 1, true, {1, 63, 64, PropertyCount - 1}},
+        {0, false, {1, 63, 64, PropertyCount - 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> asked;
+        const bool answer = some.AnyCommonWith(others, [&](PropertyId property) {
+            asked.push_back(static_cast<int>(property));
+            return static_cast<int>(property) == c.yesAt;
+        });
+        EXPECT_EQ(answer, c.expected) << "yes at " << c.yesAt;
+        EXPECT_EQ(asked, c.asked) << "yes at " << c.yesAt;
+    }
+    EXPECT_FALSE(some.AnyCommonWith(PropertySet{id(2), id(65)}, [](PropertyId) { return true; }));
+}
+
 // Every way of changing the values, on numbers below, among and above the known properties in any order,
 // leaves each number answering as the standard map that took the same changes.
 TEST(DeclarationMapTest, ValuesAnswerAsTheStandardMapThroughMixedChanges) {
