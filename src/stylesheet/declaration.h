@@ -62,7 +62,8 @@ class DisplayDecl : public Declaration {
     ~DisplayDecl() override;
 };
 
-using DeclarationList = std::vector<std::shared_ptr<Declaration>>;
+using DeclarationList =
+    std::vector<std::shared_ptr<Declaration>, ListAllocator<std::shared_ptr<Declaration>>>;
 
 // A new declaration of `property` whose value is `text` without one pair of enclosing quotes; a ColorDecl for
 // background-color and color, a DisplayDecl for display, a plain Declaration otherwise. Neither property

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace cssfilter {
@@ -23,15 +25,11 @@ class ArenaBlocks {
 
     // Room for `bytes` at the strictest fundamental alignment, counted as a user until Release.
     void* Allocate(std::size_t bytes) {
-        const std::size_t rounded = (bytes + Alignment - 1) / Alignment * Alignment;
-        if (rounded > left_) {
-            AddBlock(rounded);
+        if (makerGone_.load(std::memory_order_acquire)) {
+            return AllocateLate(bytes);
         }
-        std::byte* const at = next_;
-        next_ += rounded;
-        left_ -= rounded;
         ++made_;
-        return at;
+        return Carve(bytes);
     }
 
     // One object's release, or the arena's own.
@@ -45,6 +43,7 @@ class ArenaBlocks {
     // each object's making an atomic operation; until then the arena's share keeps the count far above the
     // objects that may go meanwhile.
     void ReleaseMaker() noexcept {
+        makerGone_.store(true, std::memory_order_release);
         if (users_.fetch_add(made_ - ArenaShare, std::memory_order_acq_rel) == ArenaShare - made_) {
             delete this;
         }
@@ -60,6 +59,26 @@ class ArenaBlocks {
     static constexpr std::size_t LargestBlockSize = std::size_t{120} * 1024;
 
     ~ArenaBlocks() = default;
+
+    std::byte* Carve(std::size_t bytes) {
+        const std::size_t rounded = (bytes + Alignment - 1) / Alignment * Alignment;
+        if (rounded > left_) {
+            AddBlock(rounded);
+        }
+        std::byte* const at = next_;
+        next_ += rounded;
+        left_ -= rounded;
+        return at;
+    }
+
+    // Room asked for once the arena is gone, by a rule's list that grows: any thread may ask, so it is taken
+    // under a lock and counted at once. The caller's list belongs to a live object, so the blocks stay.
+    void* AllocateLate(std::size_t bytes) {
+        const std::lock_guard<std::mutex> lock(lateMutex_);
+        void* const at = Carve(bytes);
+        users_.fetch_add(1, std::memory_order_relaxed);
+        return at;
+    }
 
     void AddBlock(std::size_t atLeast) {
         const std::size_t size = std::max(atLeast, nextBlockSize_);
@@ -79,6 +98,8 @@ class ArenaBlocks {
     static constexpr std::size_t ArenaShare = std::numeric_limits<std::size_t>::max() / 2;
     // The arena's share, less the objects released so far; after the arena's release, the objects alive.
     std::atomic<std::size_t> users_{ArenaShare};
+    std::atomic<bool> makerGone_{false};
+    std::mutex lateMutex_;
 };
 
 // Hands the blocks' room to std::allocate_shared. An object's room is given back, and the blocks are deleted
@@ -125,7 +146,57 @@ class ObjectArena {
     }
 
   private:
+    template <typename T>
+    friend class ListAllocator;
+
     ArenaBlocks* blocks_;
+};
+
+// The allocator of the lists of a rule: the lists a parse hands to its rules have their room in its arena,
+// so that they cost no allocator call to make or to give back. Every other list, a copy of an arena's list
+// too, has its room in the free store; a list that keeps its arena room and grows after the arena is gone
+// takes its new room from the arena's blocks still.
+template <typename T>
+class ListAllocator {
+  public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    ListAllocator() noexcept = default;
+    explicit ListAllocator(const ObjectArena& arena) noexcept : blocks_(arena.blocks_) {}
+    template <typename U>
+    explicit(false) ListAllocator(const ListAllocator<U>& other) noexcept : blocks_(other.blocks_) {}
+
+    T* allocate(std::size_t count) {  // NOLINT(readability-identifier-naming): the standard library's name
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (blocks_ == nullptr) {
+            return std::allocator<T>().allocate(count);
+        }
+        return static_cast<T*>(blocks_->Allocate(count * sizeof(T)));
+    }
+    // NOLINTNEXTLINE(readability-identifier-naming): the standard library's name
+    void deallocate(T* room, std::size_t count) noexcept {
+        if (blocks_ == nullptr) {
+            std::allocator<T>().deallocate(room, count);
+        } else {
+            blocks_->Release();
+        }
+    }
+
+    // NOLINTNEXTLINE(readability-identifier-naming): the standard library's name
+    ListAllocator select_on_container_copy_construction() const noexcept { return {}; }
+
+    template <typename U>
+    bool operator==(const ListAllocator<U>& other) const noexcept {
+        return blocks_ == other.blocks_;
+    }
+
+  private:
+    template <typename U>
+    friend class ListAllocator;
+
+    ArenaBlocks* blocks_ = nullptr;
 };
 
 }  // namespace cssfilter

@@ -351,10 +351,11 @@ void AppendDeclarationBlock(std::string_view token, PairBuffers& buffers, Declar
 }
 
 // The entries of a list that is filled again for every rule, moved into a list of their own that holds
-// them in one allocation of exactly their size; the scratch list keeps its room for the next rule.
+// them in the arena, in room of exactly their size; the scratch list keeps its room for the next rule.
 template <typename List>
-List TakeEntries(List& scratch) {
-    List taken(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+List TakeEntries(List& scratch, const ObjectArena& arena) {
+    List taken(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()),
+               typename List::allocator_type(arena));
     scratch.clear();
     return taken;
 }
@@ -394,7 +395,8 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
                 // Every block of a rule follows a selector text of its own, so the lists are handed on and
                 // start again empty.
                 if (!selectors.empty() && !declarations.empty()) {
-                    sheet.AddRuleset(MakeRuleset(TakeEntries(selectors), TakeEntries(declarations), arena));
+                    sheet.AddRuleset(
+                        MakeRuleset(TakeEntries(selectors, arena), TakeEntries(declarations, arena), arena));
                 }
                 selectors.clear();
                 declarations.clear();

@@ -40,7 +40,7 @@ class Selector {
     Selector() = default;
 };
 
-using SelectorList = std::vector<std::shared_ptr<Selector>>;
+using SelectorList = std::vector<std::shared_ptr<Selector>, ListAllocator<std::shared_ptr<Selector>>>;
 
 // A type selector, or any selector token without "." or "#" (such as "div p" or "a:hover"), as written.
 class SimpleSelector : public Selector {

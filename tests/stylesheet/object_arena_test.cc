@@ -101,5 +101,46 @@ TEST(ObjectArenaTest, TheLastObjectMayGoOnAnotherThread) {
     EXPECT_EQ(selector, nullptr);
 }
 
+// A rule's lists keep their room in the arena; a copy of them has its own in the free store, and a list that
+// grows after the arena is gone takes room from the blocks still, on any thread (the sanitizer builds see a
+// race, an early release or a leak).
+TEST(ObjectArenaTest, ListsInTheArenaGrowAfterItOnAnyThread) {
+    constexpr int Threads = 4;
+    constexpr int Added = 500;
+    std::vector<std::shared_ptr<Ruleset>> rules;
+    {
+        const ObjectArena arena;
+        for (int i = 0; i < Threads; ++i) {
+            SelectorList selectors(ListAllocator<std::shared_ptr<Selector>>{arena});
+            selectors.push_back(CreateSimpleSelector("h" + std::to_string(i), arena));
+            DeclarationList declarations(ListAllocator<std::shared_ptr<Declaration>>{arena});
+            DeclarationSink(declarations, arena).Append(PropertyId::Color, "red");
+            rules.push_back(MakeRuleset(std::move(selectors), std::move(declarations), arena));
+        }
+        const SelectorList copy = rules[0]->selectors;
+        EXPECT_EQ(copy.get_allocator(), ListAllocator<std::shared_ptr<Selector>>());
+        EXPECT_NE(rules[0]->selectors.get_allocator(), ListAllocator<std::shared_ptr<Selector>>());
+    }
+    std::vector<std::thread> growers;
+    for (int i = 0; i < Threads; ++i) {
+        growers.emplace_back([rule = rules[static_cast<std::size_t>(i)]] {
+            for (int n = 0; n < Added; ++n) {
+                rule->AddDeclaration(PropertyId::Width, std::to_string(n).c_str());
+                rule->AddSelector(CreateSimpleSelector("p" + std::to_string(n)));
+            }
+        });
+    }
+    for (std::thread& grower : growers) {
+        grower.join();
+    }
+    for (const std::shared_ptr<Ruleset>& rule : rules) {
+        ASSERT_EQ(rule->declarations.size(), std::size_t{Added} + 1);
+        ASSERT_EQ(rule->selectors.size(), std::size_t{Added} + 1);
+        EXPECT_EQ(rule->declarations[0]->Value(), "red");
+        EXPECT_EQ(rule->declarations[Added]->Value(), std::to_string(Added - 1));
+        EXPECT_EQ(rule->selectors[Added]->Text(), "p" + std::to_string(Added - 1));
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter
