@@ -73,20 +73,9 @@ class ArenaBlocks {
 
     // Room asked for once the arena is gone, by a rule's list that grows: any thread may ask, so it is taken
     // under a lock and counted at once. The caller's list belongs to a live object, so the blocks stay.
-    void* AllocateLate(std::size_t bytes) {
-        const std::lock_guard<std::mutex> lock(lateMutex_);
-        void* const at = Carve(bytes);
-        users_.fetch_add(1, std::memory_order_relaxed);
-        return at;
-    }
-
-    void AddBlock(std::size_t atLeast) {
-        const std::size_t size = std::max(atLeast, nextBlockSize_);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        next_ = blocks_.back().get();
-        left_ = size;
-        nextBlockSize_ = std::min(2 * nextBlockSize_, LargestBlockSize);
-    }
+    // Out of line, as are new blocks, so that the common path stays small enough to be inlined.
+    void* AllocateLate(std::size_t bytes);
+    void AddBlock(std::size_t atLeast);
 
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
