@@ -227,7 +227,9 @@ void ImportContext::Flush(bool final) {
         ThrowStatus(FilterStatus::NoMemory);
     }
     if (size > blockSize) {
-        const SIZE_T grown = GrownSize(blockSize, static_cast<SIZE_T>(size));
+        // The last flush knows the exact size; an earlier first one makes room for what is expected.
+        const SIZE_T wanted = blockSize == 0 && !final ? std::max<SIZE_T>(expectedBlockSize, size) : size;
+        const SIZE_T grown = GrownSize(blockSize, wanted);
         if (!AllocateOrResize(block, grown)) {
             ThrowStatus(FilterStatus::NoMemory);
         }

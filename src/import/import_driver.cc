@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -117,9 +119,15 @@ void ImportContext::PrepareInput() {
 }
 
 void ImportContext::ImportRules() {
-    // Most rules name one record; the names of a sheet with more selectors grow the table a time or two.
-    // Counting the selectors would read every rule of a large sheet once more, each from memory.
-    recordNames.reserve(sheet.rules.size());
+    // Each distinct selector text names at most one record, of its fixed part and its name in UTF-16 (never
+    // more units than the name's bytes) at least; the items add a tenth or a fifth on the sheets we measured.
+    const std::uint64_t texts = sheet.SelectorTextCount();
+    recordNames.reserve(texts);
+    const std::uint64_t leastRecords =
+        texts * (StyleRecord::FixedSize + 2) + 2 * std::uint64_t{sheet.SelectorTextBytes()};
+    const std::uint64_t expected = StyleRecordBlockHeader::Size + leastRecords + leastRecords / 4;
+    expectedBlockSize =
+        static_cast<SIZE_T>(std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max()));
     for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
         for (const std::shared_ptr<Selector>& selector : rule->selectors) {
             ImportSelector(selector);

@@ -102,6 +102,7 @@ void RuleIndex::Add(std::size_t position, const Ruleset& rule) {
             throw std::length_error("too many selector texts");
         }
         entries_.push_back(TextEntry{selector, text, position, 0});
+        textBytes_ += text.size();
         slot = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
     }
 }

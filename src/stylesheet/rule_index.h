@@ -33,6 +33,10 @@ class RuleIndex {
     // one). Whether they apply to a name must be asked with Ruleset::Matches.
     std::span<const std::size_t> NotTextual() const { return notTextual_; }
 
+    // The distinct selector texts indexed, and their bytes together.
+    std::size_t TextCount() const { return entries_.size(); }
+    std::size_t TextBytes() const { return textBytes_; }
+
   private:
     // The rules listing one selector text. The first position is held in place, since most texts are listed
     // by one rule only; the list numbered `more` in morePositions_ (0 for none) holds them all once there
@@ -66,6 +70,7 @@ class RuleIndex {
     std::vector<std::vector<std::size_t>> morePositions_;
     std::vector<Slot> slots_;
     std::vector<std::size_t> notTextual_;
+    std::size_t textBytes_ = 0;
     // The entry after the one the last lookup found, tried before the table. Only a guess, checked before
     // use, so that concurrent lookups may overwrite it freely.
     mutable std::atomic<std::size_t> nextGuess_{0};

@@ -52,6 +52,11 @@ class Stylesheet {
     void CascadeViewsInto(std::string_view element, DeclarationMap& map,
                           std::vector<const Declaration*>& declarations) const;
 
+    // The distinct texts of the selectors added, and their bytes together: what a caller making one thing per
+    // name can size its storage from.
+    std::size_t SelectorTextCount() const { return index_.TextCount(); }
+    std::size_t SelectorTextBytes() const { return index_.TextBytes(); }
+
     // In the order added; never holds an empty pointer. Read it freely, but add only through AddRuleset,
     // which keeps the index of selector texts.
     std::vector<std::shared_ptr<Ruleset>> rules;

@@ -752,6 +752,25 @@ TEST_F(ImportPlatformFailures, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExa
     EXPECT_EQ(PlatformCallCount(PlatformCallAlloc), 1u);
 }
 
+// A parsed sheet's block is made at once about as large as its records will be, from the sheet's distinct
+// selector texts: it is grown no further, and the records are not copied again on the way to their exact
+// size.
+TEST_F(ImportPlatformFailures, AParsedSheetsBlockIsMadeAtItsExpectedSizeAtOnce) {
+    std::string css;
+    for (int i = 0; i < 4 * ManyRecords; ++i) {
+        css += LongName(i) + ", " + LongName(i / 2) + " { color: red; margin: 1px 2px }\n";
+    }
+    Import import(css);
+    import.context.Run();
+    const GlobalBlock handed(std::exchange(import.handed, nullptr));
+    const Bytes block = CopyGlobalBlock(handed.Handle());
+    EXPECT_EQ(BlockNames(block).size(), std::size_t{4 * ManyRecords});
+    EXPECT_GT(block.size(), 4 * ImportBufferInitialSize);
+    EXPECT_EQ(PlatformCallCount(PlatformCallAlloc), 1u);
+    // Only the exact size, when it is handed over.
+    EXPECT_EQ(PlatformCallCount(PlatformCallResize), 1u);
+}
+
 // A failed resize keeps the block held before, which the context then frees.
 TEST_F(ImportPlatformFailures, AFailedResizeKeepsTheOldBlockOwned) {
     const std::size_t before = PlatformLiveBlocks();
