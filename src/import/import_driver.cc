@@ -122,7 +122,7 @@ void ImportContext::ImportRules() {
     // Each distinct selector text names at most one record, of its fixed part and its name in UTF-16 (never
     // more units than the name's bytes) at least; the items add a tenth or a fifth on the sheets we measured.
     const std::uint64_t texts = sheet.SelectorTextCount();
-    recordNames.reserve(texts);
+    recordNames.reserve(texts, sheet.SelectorTextBytes());
     const std::uint64_t leastRecords =
         texts * (StyleRecord::FixedSize + 2) + 2 * std::uint64_t{sheet.SelectorTextBytes()};
     const std::uint64_t expected = StyleRecordBlockHeader::Size + leastRecords + leastRecords / 4;

@@ -72,7 +72,8 @@ bool RecordNameSet::insert(std::u16string_view name) {
     return true;
 }
 
-void RecordNameSet::reserve(std::size_t count) {
+void RecordNameSet::reserve(std::size_t count, std::size_t units) {
+    units_.reserve(units + LengthUnits * count);
     std::size_t size = slots_.empty() ? InitialSlots : slots_.size();
     while (size < 2 * count) {
         size *= 2;

@@ -19,8 +19,9 @@ class RecordNameSet {
     // Adds `name` unless it is held already; true when it was added.
     bool insert(std::u16string_view name);
     std::size_t size() const { return count_; }
-    // Makes room for `count` names in all, so that a set whose size is known ahead grows its table once.
-    void reserve(std::size_t count);
+    // Makes room for `count` names of `units` units in all, so that a set whose size is known ahead grows
+    // neither its table nor its units.
+    void reserve(std::size_t count, std::size_t units = 0);
 
   private:
     // Eight bytes, so that the table of a large sheet takes half the cache it would with the full hash and
