@@ -314,21 +314,21 @@ void ForEachPairInPlace(std::string_view token, PairBuffers& buffers, Identify&&
     }
 }
 
-// The piece's text is copied into the selector, made with its text in the arena when there is one; the
-// piece keeps its room for the next.
+// The piece's text becomes the selector's own; the selector is made in the arena when there is one.
 void AppendSelector(SelectorList& selectors, std::string& piece, const ObjectArena* arena) {
     if (piece.empty()) {
         return;
     }
     NormalizeSelector(piece);
-    selectors.push_back(arena != nullptr ? CreateSimpleSelector(piece, *arena) : CreateSimpleSelector(piece));
+    selectors.push_back(arena != nullptr ? CreateSimpleSelector(std::move(piece), *arena)
+                                         : CreateSimpleSelector(std::move(piece)));
+    piece.clear();
 }
 
 // A piece counts as empty before it is normalised, so a piece of white space gives a selector all the same.
-// The token holds no control character, as the scanner's never does. `piece` is room for each piece in
-// turn.
-void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const ObjectArena* arena,
-                         std::string& piece) {
+// The token holds no control character, as the scanner's never does.
+void AppendSelectorGroup(std::string_view token, SelectorList& selectors, const ObjectArena* arena) {
+    std::string piece;
     for (bool last = false; !last;) {
         const std::size_t comma = token.find(',');
         last = comma == std::string_view::npos;
@@ -381,14 +381,13 @@ std::int32_t ParseRules(Scanner& scanner, Stylesheet& sheet) {
     SelectorList selectors;
     DeclarationList declarations;
     PairBuffers buffers;
-    std::string piece;
     do {
         const ScanState started = scanner.ScannerState();
         scanner.ScanStatement();
         const ScanState reached = scanner.ScannerState();
         if (reached == ScanState::SelectorReady) {
             selectors.clear();
-            AppendSelectorGroup(scanner.ScannerToken(), selectors, &arena, piece);
+            AppendSelectorGroup(scanner.ScannerToken(), selectors, &arena);
         } else if (reached == ScanState::BlockReady) {
             // An at-rule's block is dropped unread.
             if (started == ScanState::SelectorReady) {
@@ -413,8 +412,7 @@ SelectorList ParseSelectorGroup(std::string_view token) {
     std::string text(token);
     std::erase_if(text, [](char c) { return IsControlChar(c); });
     SelectorList selectors;
-    std::string piece;
-    AppendSelectorGroup(text, selectors, nullptr, piece);
+    AppendSelectorGroup(text, selectors, nullptr);
     return selectors;
 }
 

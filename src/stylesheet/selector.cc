@@ -13,13 +13,11 @@ bool SameText(const Selector& selector, const Selector* other) {
 }
 
 // The text of a dot or hash selector, made in one allocation at most.
-SelectorText Joined(std::string_view element, char separator, std::string_view rest) {
-    SelectorText text;
-    text.reserve(element.size() + 1 + rest.size());
-    text += element;
-    text += separator;
-    text += rest;
-    return text;
+std::string Joined(std::string element, char separator, std::string_view rest) {
+    element.reserve(element.size() + 1 + rest.size());
+    element += separator;
+    element += rest;
+    return element;
 }
 
 SelectorList ChainOf(const SelectorList& ancestors, std::shared_ptr<Selector> subject) {
@@ -31,18 +29,17 @@ SelectorList ChainOf(const SelectorList& ancestors, std::shared_ptr<Selector> su
 }
 
 template <typename Allocator>
-std::shared_ptr<SimpleSelector> CreateWith(const Allocator& allocator, std::string_view token,
-                                           const TextRoom& room) {
+std::shared_ptr<SimpleSelector> CreateWith(const Allocator& allocator, std::string token) {
     if (token == "*") {
-        return std::allocate_shared<WildcardSelector>(allocator, room);
+        return std::allocate_shared<WildcardSelector>(allocator);
     }
-    if (const std::size_t dot = token.find('.'); dot != std::string_view::npos) {
-        return std::allocate_shared<DotSelector>(allocator, token, dot, room);
+    if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
+        return std::allocate_shared<DotSelector>(allocator, std::move(token), dot);
     }
-    if (const std::size_t hash = token.find('#'); hash != std::string_view::npos) {
-        return std::allocate_shared<HashSelector>(allocator, token, hash, room);
+    if (const std::size_t hash = token.find('#'); hash != std::string::npos) {
+        return std::allocate_shared<HashSelector>(allocator, std::move(token), hash);
     }
-    return std::allocate_shared<SimpleSelector>(allocator, token, room);
+    return std::allocate_shared<SimpleSelector>(allocator, std::move(token));
 }
 
 }  // namespace
@@ -53,12 +50,11 @@ SelectorKind Selector::Kind() const {
     return SelectorKind::Selector;
 }
 
-SimpleSelector::SimpleSelector(std::string_view selectorName, const TextRoom& room)
-    : name(selectorName, room) {}
+SimpleSelector::SimpleSelector(std::string selectorName) : name(std::move(selectorName)) {}
 
 SimpleSelector::~SimpleSelector() = default;
 
-std::string_view SimpleSelector::Text() const {
+const std::string& SimpleSelector::Text() const {
     return name;
 }
 
@@ -70,7 +66,7 @@ SelectorKind SimpleSelector::Kind() const {
     return SelectorKind::Simple;
 }
 
-WildcardSelector::WildcardSelector(const TextRoom& room) : SimpleSelector("*", room) {}
+WildcardSelector::WildcardSelector() : SimpleSelector("*") {}
 
 WildcardSelector::~WildcardSelector() = default;
 
@@ -78,15 +74,16 @@ SelectorKind WildcardSelector::Kind() const {
     return SelectorKind::Wildcard;
 }
 
-DotSelector::DotSelector(std::string_view element, std::string_view className)
-    : SimpleSelector(element), text(Joined(element, '.', className)) {}
+DotSelector::DotSelector(std::string element, std::string_view className)
+    : SimpleSelector(element), text(Joined(std::move(element), '.', className)) {}
 
-DotSelector::DotSelector(std::string_view token, std::size_t dot, const TextRoom& room)
-    : SimpleSelector(token.substr(0, dot), room), text(token, room) {}
+// The element part is read before the token is moved into the text.
+DotSelector::DotSelector(std::string token, std::size_t dot)
+    : SimpleSelector(token.substr(0, dot)), text(std::move(token)) {}
 
 DotSelector::~DotSelector() = default;
 
-std::string_view DotSelector::Text() const {
+const std::string& DotSelector::Text() const {
     return text;
 }
 
@@ -94,15 +91,15 @@ SelectorKind DotSelector::Kind() const {
     return SelectorKind::Dot;
 }
 
-HashSelector::HashSelector(std::string_view element, std::string_view id)
-    : SimpleSelector(element), text(Joined(element, '#', id)) {}
+HashSelector::HashSelector(std::string element, std::string_view id)
+    : SimpleSelector(element), text(Joined(std::move(element), '#', id)) {}
 
-HashSelector::HashSelector(std::string_view token, std::size_t hash, const TextRoom& room)
-    : SimpleSelector(token.substr(0, hash), room), text(token, room) {}
+HashSelector::HashSelector(std::string token, std::size_t hash)
+    : SimpleSelector(token.substr(0, hash)), text(std::move(token)) {}
 
 HashSelector::~HashSelector() = default;
 
-std::string_view HashSelector::Text() const {
+const std::string& HashSelector::Text() const {
     return text;
 }
 
@@ -115,7 +112,7 @@ ContextualSelector::ContextualSelector(const SelectorList& ancestors, std::share
 
 ContextualSelector::~ContextualSelector() = default;
 
-std::string_view ContextualSelector::Text() const {
+const std::string& ContextualSelector::Text() const {
     return text;
 }
 
@@ -135,11 +132,11 @@ SelectorKind ContextualSelector::Kind() const {
 }
 
 std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token) {
-    return CreateWith(std::allocator<SimpleSelector>(), token, TextRoom());
+    return CreateWith(std::allocator<SimpleSelector>(), std::move(token));
 }
 
-std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string_view token, const ObjectArena& arena) {
-    return CreateWith(arena.Allocator<SimpleSelector>(), token, TextRoom(arena));
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token, const ObjectArena& arena) {
+    return CreateWith(arena.Allocator<SimpleSelector>(), std::move(token));
 }
 
 std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,

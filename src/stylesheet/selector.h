@@ -30,8 +30,8 @@ class Selector {
     Selector& operator=(const Selector&) = delete;
     virtual ~Selector();
 
-    // A view of the selector's own text, which lives as long as the selector.
-    virtual std::string_view Text() const = 0;
+    // Lives as long as the selector.
+    virtual const std::string& Text() const = 0;
     // Whether `other` (possibly null) matches this selector.
     virtual bool Matches(const Selector* other) const = 0;
     virtual SelectorKind Kind() const;
@@ -42,31 +42,25 @@ class Selector {
 
 using SelectorList = std::vector<std::shared_ptr<Selector>, ListAllocator<std::shared_ptr<Selector>>>;
 
-// A selector's own text: a selector the parse makes keeps it in the parse's arena, any other in the free
-// store.
-using SelectorText = std::basic_string<char, std::char_traits<char>, ListAllocator<char>>;
-// Where a selector's texts have their room.
-using TextRoom = ListAllocator<char>;
-
 // A type selector, or any selector token without "." or "#" (such as "div p" or "a:hover"), as written.
 class SimpleSelector : public Selector {
   public:
-    explicit SimpleSelector(std::string_view selectorName, const TextRoom& room = {});
+    explicit SimpleSelector(std::string selectorName);
     ~SimpleSelector() override;
 
-    std::string_view Text() const override;
+    const std::string& Text() const override;
     // True when `other` is not null and its text equals this selector's text.
     bool Matches(const Selector* other) const override;
     SelectorKind Kind() const override;
 
     // For a dot or hash selector, the element part before the separator.
-    const SelectorText name;
+    const std::string name;
 };
 
 // The universal selector "*".
 class WildcardSelector : public SimpleSelector {
   public:
-    explicit WildcardSelector(const TextRoom& room = {});
+    WildcardSelector();
     ~WildcardSelector() override;
 
     SelectorKind Kind() const override;
@@ -75,29 +69,29 @@ class WildcardSelector : public SimpleSelector {
 // element "." class; `name` holds the element part, possibly empty.
 class DotSelector : public SimpleSelector {
   public:
-    DotSelector(std::string_view element, std::string_view className);
-    // `token` as the text, whose "." stands at `dot`.
-    DotSelector(std::string_view token, std::size_t dot, const TextRoom& room = {});
+    DotSelector(std::string element, std::string_view className);
+    // Takes `token` over as the text, whose "." stands at `dot`.
+    DotSelector(std::string token, std::size_t dot);
     ~DotSelector() override;
 
-    std::string_view Text() const override;
+    const std::string& Text() const override;
     SelectorKind Kind() const override;
 
-    const SelectorText text;
+    const std::string text;
 };
 
 // element "#" id; `name` holds the element part, possibly empty.
 class HashSelector : public SimpleSelector {
   public:
-    HashSelector(std::string_view element, std::string_view id);
-    // `token` as the text, whose "#" stands at `hash`.
-    HashSelector(std::string_view token, std::size_t hash, const TextRoom& room = {});
+    HashSelector(std::string element, std::string_view id);
+    // Takes `token` over as the text, whose "#" stands at `hash`.
+    HashSelector(std::string token, std::size_t hash);
     ~HashSelector() override;
 
-    std::string_view Text() const override;
+    const std::string& Text() const override;
     SelectorKind Kind() const override;
 
-    const SelectorText text;
+    const std::string text;
 };
 
 // Ancestors followed by a subject. Its own text is always empty; it matches a selector whose text is empty
@@ -108,20 +102,20 @@ class ContextualSelector : public Selector {
     ContextualSelector(const SelectorList& ancestors, std::shared_ptr<Selector> subject);
     ~ContextualSelector() override;
 
-    std::string_view Text() const override;
+    const std::string& Text() const override;
     bool Matches(const Selector* other) const override;
     SelectorKind Kind() const override;
 
     const SelectorList chain;
-    const SelectorText text;
+    const std::string text;
 };
 
 // The selector for one selector token: exactly "*" gives a WildcardSelector, a token holding "." a
 // DotSelector split at its first ".", else one holding "#" a HashSelector split at its first "#", anything
 // else a SimpleSelector. No character is tested, changed or trimmed, so the text is always the token.
 std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token);
-// The same, made with its text in `arena`.
-std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string_view token, const ObjectArena& arena);
+// The same, made in `arena`.
+std::shared_ptr<SimpleSelector> CreateSimpleSelector(std::string token, const ObjectArena& arena);
 
 // A ContextualSelector, or an empty pointer when `subject` is empty.
 std::shared_ptr<ContextualSelector> CreateContextualSelector(const SelectorList& ancestors,

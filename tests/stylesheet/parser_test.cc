@@ -464,7 +464,7 @@ TEST(ParseStylesheetTest, ParsesEveryCorpusFile) {
         // keyframes block becomes a rule of the sheet.
         for (const auto& rule : sheet.rules) {
             for (const auto& selector : rule->selectors) {
-                const std::string name(selector->Text());
+                const std::string name = selector->Text();
                 EXPECT_EQ(name.find('}'), std::string::npos) << name;
                 EXPECT_TRUE(name != "from" && name != "to" && name.back() != '%') << name;
             }

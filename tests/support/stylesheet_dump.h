@@ -33,7 +33,7 @@ inline std::string DumpSelector(const std::shared_ptr<Selector>& selector) {
         }
         return text + ")";
     }
-    return selector->Text().empty() ? "\"\"" : std::string(selector->Text());
+    return selector->Text().empty() ? "\"\"" : selector->Text();
 }
 
 inline std::string DumpSelectors(const SelectorList& selectors) {
