@@ -51,12 +51,13 @@ class ArenaBlocks {
 
   private:
     static constexpr std::size_t Alignment = alignof(std::max_align_t);
-    // The first block holds the objects of a small sheet; a larger one would cost more to give back, as the
-    // C library tidies its whole free store whenever a block of 64 KiB or more is freed. Further blocks
-    // double, so a big sheet takes fewer of them, but stay below the size the C library maps afresh for each
-    // request: such pages come zeroed and fault in again on every parse (a 4 MiB cap measured slower).
+    // The first block holds the objects of a small sheet. Further blocks are larger, so a big sheet takes
+    // fewer of them, but stay below 64 KiB: the C library tidies its whole free store, and hands its top
+    // back to the system, whenever a block of 64 KiB or more is freed. Blocks this small go back without
+    // that, and the next parse finds their pages still mapped instead of faulting them in afresh (on the
+    // largest corpus sheet, a 120 KiB cap cost 400 more page faults per import, a third of them all).
     static constexpr std::size_t BlockSize = std::size_t{32} * 1024;
-    static constexpr std::size_t LargestBlockSize = std::size_t{120} * 1024;
+    static constexpr std::size_t LargestBlockSize = std::size_t{60} * 1024;
 
     ~ArenaBlocks() = default;
 
