@@ -150,8 +150,11 @@ template <typename T>
 class ListAllocator {
   public:
     using value_type = T;
+    // A list moved or swapped takes its room's allocator along. NOLINTBEGIN(readability-identifier-naming):
+    // the standard library's names
     using propagate_on_container_move_assignment = std::true_type;
     using propagate_on_container_swap = std::true_type;
+    // NOLINTEND(readability-identifier-naming)
 
     ListAllocator() noexcept = default;
     explicit ListAllocator(const ObjectArena& arena) noexcept : blocks_(arena.blocks_) {}
