@@ -11,7 +11,6 @@
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/char_class.h"
-#include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
 #include "vocabulary/property_table.h"
 
@@ -237,54 +236,46 @@ bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding
 
 namespace {
 
-struct StyleWord {
+struct CodedWord {
     std::string_view word;
     int code;
 };
 
-// The style words that count, matched directly: a border sets its style on every side, and the keyword
-// table's lookup cost several times these few compares of length and bytes.
-constexpr StyleWord CountedStyleWords[] = {
+// The style and width words, matched directly: a border sets its style and width on every side, and the
+// keyword table's lookup cost several times these few compares of length and bytes.
+constexpr CodedWord CountedStyleWords[] = {
     {"none", BorderStyle::None},    {"dotted", BorderStyle::Single}, {"dashed", BorderStyle::Single},
     {"solid", BorderStyle::Single}, {"groove", BorderStyle::Single}, {"ridge", BorderStyle::Single},
     {"inset", BorderStyle::Single}, {"outset", BorderStyle::Single}, {"double", BorderStyle::Double},
 };
 
-}  // namespace
+constexpr CodedWord WidthWords[] = {{"thin", 15}, {"medium", 30}, {"thick", 60}};
 
-// Read up to the first zero byte, as every keyword is.
-int BorderStyleCode(const std::string& value) {
+// The code of the word `value` spells, read up to its first zero byte as every keyword is; `otherwise` for
+// any other text.
+template <std::size_t N>
+int CodeOfWord(const std::string& value, const CodedWord (&words)[N], int otherwise) {
     const std::string_view text(value.c_str());
-    for (const StyleWord& style : CountedStyleWords) {
-        if (text == style.word) {
-            return style.code;
+    for (const CodedWord& entry : words) {
+        if (text == entry.word) {
+            return entry.code;
         }
     }
-    return BorderStyle::NotCounted;
-}
-
-namespace {
-
-// The width keywords are words; most widths are numbers, which skip the keyword lookup.
-KeywordId WidthKeywordOf(const std::string& value) {
-    if (value.empty() || !IsAsciiAlpha(value.front())) {
-        return KeywordId::NotFound;
-    }
-    return GetKeywordId(value.c_str());
+    return otherwise;
 }
 
 }  // namespace
 
+int BorderStyleCode(const std::string& value) {
+    return CodeOfWord(value, CountedStyleWords, BorderStyle::NotCounted);
+}
+
 int BorderWidthTwips(const std::string& value) {
-    switch (WidthKeywordOf(value)) {
-        case KeywordId::Thin:
-            return 15;
-        case KeywordId::Medium:
-            return 30;
-        case KeywordId::Thick:
-            return 60;
-        default:
-            break;
+    // Most widths are numbers, which skip the words.
+    if (!value.empty() && IsAsciiAlpha(value.front())) {
+        if (const int twips = CodeOfWord(value, WidthWords, -1); twips >= 0) {
+            return twips;
+        }
     }
     const LengthValue length = ParseLength(value);
     if (length.unit == LengthUnit::None) {

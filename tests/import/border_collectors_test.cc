@@ -233,6 +233,8 @@ TEST(BorderStyleCode, MapsTheStyleKeywordsAsWritten) {
     for (const auto& [value, code] : cases) {
         EXPECT_EQ(BorderStyleCode(value), code) << '"' << value << '"';
     }
+    // A value is read up to its first zero byte, as every keyword is.
+    EXPECT_EQ(BorderStyleCode(std::string("double\0x", 8)), 7);
 }
 
 TEST(BorderWidthTwips, ConvertsKeywordsAndLengths) {
@@ -244,6 +246,7 @@ TEST(BorderWidthTwips, ConvertsKeywordsAndLengths) {
     for (const auto& [value, twips] : cases) {
         EXPECT_EQ(BorderWidthTwips(value), twips) << '"' << value << '"';
     }
+    EXPECT_EQ(BorderWidthTwips(std::string("thick\0x", 7)), 60);
 }
 
 TEST(FirstNonZero, TakesTheFirstValueThatIsNotZero) {
