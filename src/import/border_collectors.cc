@@ -6,11 +6,11 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "import/import_context.h"
 #include "stylesheet/declaration.h"
 #include "vocabulary/char_class.h"
-#include "vocabulary/keyword_table.h"
 #include "vocabulary/lengths.h"
 #include "vocabulary/property_table.h"
 
@@ -62,6 +62,13 @@ constexpr auto BorderLonghandSet = [] {
 constexpr PropertySet PaddingProperties = {PropertyId::Padding, PropertyId::PaddingLeft,
                                            PropertyId::PaddingTop, PropertyId::PaddingRight,
                                            PropertyId::PaddingBottom};
+
+// One bit per part and side: the slots the backward walk has filled.
+std::uint32_t BorderSlotBit(const BorderLonghand& longhand) {
+    return std::uint32_t{1} << (static_cast<std::size_t>(longhand.part) * BorderSide::Count + longhand.side);
+}
+
+constexpr std::uint32_t AllBorderSlots = (std::uint32_t{1} << (3 * BorderSide::Count)) - 1;
 
 const BorderLonghand* FindBorderLonghand(PropertyId property) {
     const auto id = static_cast<std::size_t>(property);
@@ -118,13 +125,21 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
         return false;
     }
 
-    // A later style or width replaces an earlier one whatever it holds, so only the last is read; a colour
-    // that does not parse leaves the one before it, so every colour is.
+    // The last style, width and parsing colour of each side win, so the declarations are read from the last
+    // one back: a value overridden later is never parsed, and the walk stops once every slot is known.
     std::array<const std::string*, BorderSide::Count> lastStyles{};
     std::array<const std::string*, BorderSide::Count> lastWidths{};
-    for (const Declaration* declaration : context.CurrentDeclarations()) {
+    const std::span<const Declaration* const> declarations = context.CurrentDeclarations();
+    std::uint32_t known = 0;
+    for (auto place = declarations.rbegin(); place != declarations.rend() && known != AllBorderSlots;
+         ++place) {
+        const Declaration* declaration = *place;
         const BorderLonghand* longhand = FindBorderLonghand(declaration->Property());
         if (longhand == nullptr) {
+            continue;
+        }
+        const std::uint32_t slot = BorderSlotBit(*longhand);
+        if ((known & slot) != 0) {
             continue;
         }
         const std::string& value = declaration->Value();
@@ -132,10 +147,11 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
             case BorderPart::Color: {
                 std::string alpha;
                 const RgbColor color = ParseColor(value, alpha);
-                if (color != InvalidColor) {
-                    colors[longhand->side] = color;
-                    colorBits |= BorderColorBits[longhand->side];
+                if (color == InvalidColor) {
+                    continue;
                 }
+                colors[longhand->side] = color;
+                colorBits |= BorderColorBits[longhand->side];
                 break;
             }
             case BorderPart::Style:
@@ -145,6 +161,7 @@ bool CollectBorders(ImportContext& context, std::array<std::int32_t, 4>& widths,
                 lastWidths[longhand->side] = &value;
                 break;
         }
+        known |= slot;
     }
     SideValues sides;
     for (std::size_t side = 0; side < BorderSide::Count; ++side) {
@@ -217,47 +234,48 @@ bool CollectPadding(ImportContext& context, std::array<std::int32_t, 4>& padding
     return false;
 }
 
-int BorderStyleCode(const std::string& value) {
-    switch (GetKeywordId(value.c_str())) {
-        case KeywordId::None:
-            return BorderStyle::None;
-        case KeywordId::Dotted:
-        case KeywordId::Dashed:
-        case KeywordId::Solid:
-        case KeywordId::Groove:
-        case KeywordId::Ridge:
-        case KeywordId::Inset:
-        case KeywordId::Outset:
-            return BorderStyle::Single;
-        case KeywordId::Double:
-            return BorderStyle::Double;
-        default:
-            return BorderStyle::NotCounted;
-    }
-}
-
 namespace {
 
-// The width keywords are words; most widths are numbers, which skip the keyword lookup.
-KeywordId WidthKeywordOf(const std::string& value) {
-    if (value.empty() || !IsAsciiAlpha(value.front())) {
-        return KeywordId::NotFound;
+struct CodedWord {
+    std::string_view word;
+    int code;
+};
+
+// The style and width words, matched directly: a border sets its style and width on every side, and the
+// keyword table's lookup cost several times these few compares of length and bytes.
+constexpr CodedWord CountedStyleWords[] = {
+    {"none", BorderStyle::None},    {"dotted", BorderStyle::Single}, {"dashed", BorderStyle::Single},
+    {"solid", BorderStyle::Single}, {"groove", BorderStyle::Single}, {"ridge", BorderStyle::Single},
+    {"inset", BorderStyle::Single}, {"outset", BorderStyle::Single}, {"double", BorderStyle::Double},
+};
+
+constexpr CodedWord WidthWords[] = {{"thin", 15}, {"medium", 30}, {"thick", 60}};
+
+// The code of the word `value` spells, read up to its first zero byte as every keyword is; `otherwise` for
+// any other text.
+template <std::size_t N>
+int CodeOfWord(const std::string& value, const CodedWord (&words)[N], int otherwise) {
+    const std::string_view text(value.c_str());
+    for (const CodedWord& entry : words) {
+        if (text == entry.word) {
+            return entry.code;
+        }
     }
-    return GetKeywordId(value.c_str());
+    return otherwise;
 }
 
 }  // namespace
 
+int BorderStyleCode(const std::string& value) {
+    return CodeOfWord(value, CountedStyleWords, BorderStyle::NotCounted);
+}
+
 int BorderWidthTwips(const std::string& value) {
-    switch (WidthKeywordOf(value)) {
-        case KeywordId::Thin:
-            return 15;
-        case KeywordId::Medium:
-            return 30;
-        case KeywordId::Thick:
-            return 60;
-        default:
-            break;
+    // Most widths are numbers, which skip the words.
+    if (!value.empty() && IsAsciiAlpha(value.front())) {
+        if (const int twips = CodeOfWord(value, WidthWords, -1); twips >= 0) {
+            return twips;
+        }
     }
     const LengthValue length = ParseLength(value);
     if (length.unit == LengthUnit::None) {

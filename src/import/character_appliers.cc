@@ -1,6 +1,7 @@
 #include "import/character_appliers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "format/style_record.h"
 #include "import/import_context.h"
 #include "import/record_writer.h"
+#include "vocabulary/char_class.h"
 #include "vocabulary/colors.h"
 #include "vocabulary/double_to_int.h"
 #include "vocabulary/keyword_table.h"
@@ -71,6 +73,20 @@ void SetCaps(const StyleRecordView& record, std::uint8_t caps) {
     SetCharMask(record, CharMask::Caps);
 }
 
+// The wide name field from a UTF-8 name. Nearly every face name is ASCII, whose units are its bytes: those
+// that fit the field are widened in place, with no string made for the conversion.
+void SetWideFontName(const StyleRecordView& record, std::string_view name) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return (ByteOf(c) & 0x80U) != 0; })) {
+        record.SetFontNameW(Utf8ToUtf16(std::string(name)));
+        return;
+    }
+    std::array<char16_t, StyleRecord::FontNameWUnits> units{};
+    const std::size_t count = std::min(name.size(), units.size());
+    std::transform(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(count), units.begin(),
+                   [](char c) { return static_cast<char16_t>(ByteOf(c)); });
+    record.SetFontNameW(std::u16string_view(units.data(), count));
+}
+
 void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
     const std::string_view text = PropertyView(context, PropertyId::FontFamily);
     if (text.empty()) {
@@ -81,13 +97,13 @@ void ApplyFontFamily(ImportContext& context, const StyleRecordView& record) {
     if (start == std::string_view::npos) {
         return;
     }
-    std::string family(text.substr(start, text.find(',', start) - start));
+    std::string_view family = text.substr(start, text.find(',', start) - start);
     const GenericFontMap& generic = GetGenericFontMap();
     if (const auto mapped = generic.find(family); mapped != generic.end()) {
         family = mapped->second;
     }
     record.SetFontName(family);
-    record.SetFontNameW(Utf8ToUtf16(family));
+    SetWideFontName(record, family);
     SetCharMask(record, CharMask::FontName);
 }
 

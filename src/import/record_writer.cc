@@ -59,6 +59,10 @@ void AddCodeItem(ImportContext& context, ItemTag tag, ItemCode code) {
 void AddKeywordItem(ImportContext& context, PropertyId property, std::span<const KeywordCode> codes,
                     ItemTag tag) {
     const KeywordId keyword = PropertyKeyword(context, property);
+    // Most names leave the property out, and no table lists "no keyword".
+    if (keyword == KeywordId::NotFound) {
+        return;
+    }
     for (const KeywordCode& entry : codes) {
         if (entry.keyword == keyword) {
             AddCodeItem(context, tag, entry.code);

@@ -134,6 +134,23 @@ const BorderCase BorderCases[] = {
     {"unparsable colour keeps the earlier one",
      {{P::BorderTopColor, "red"}, {P::BorderTopColor, "rgb("}},
      {false, {-1, -1, -1, -1}, {0, 255, 0, 0}, 0, 0, 0, 0x200}},
+    // Every other slot is known once the walk from the end has passed the second set: the top colour must
+    // still be looked for behind it.
+    {"unparsable colour after a full set keeps the earlier one",
+     Join({{{P::BorderTopColor, "red"}},
+           Side(P::BorderLeftWidth, "9pt", P::BorderLeftStyle, "double"),
+           Side(P::BorderTopWidth, "9pt", P::BorderTopStyle, "double"),
+           Side(P::BorderRightWidth, "9pt", P::BorderRightStyle, "double"),
+           Side(P::BorderBottomWidth, "9pt", P::BorderBottomStyle, "double"),
+           Side(P::BorderLeftWidth, "1pt", P::BorderLeftStyle, "solid"),
+           Side(P::BorderTopWidth, "1pt", P::BorderTopStyle, "solid"),
+           Side(P::BorderRightWidth, "1pt", P::BorderRightStyle, "solid"),
+           Side(P::BorderBottomWidth, "1pt", P::BorderBottomStyle, "solid"),
+           {{P::BorderLeftColor, "blue"},
+            {P::BorderRightColor, "blue"},
+            {P::BorderBottomColor, "blue"},
+            {P::BorderTopColor, "rgb("}}}),
+     {true, {20, 20, 20, 20}, {0xFF0000, 255, 0xFF0000, 0xFF0000}, 20, 0x2F, 0xF, 0xF00}},
     {"unparsable colour alone sets no bit", {{P::BorderTopColor, "rgb(1.5,0,0)"}}, {}},
     {"none with thin counts",
      Side(P::BorderLeftWidth, "thin", P::BorderLeftStyle, "none"),
@@ -216,6 +233,8 @@ TEST(BorderStyleCode, MapsTheStyleKeywordsAsWritten) {
     for (const auto& [value, code] : cases) {
         EXPECT_EQ(BorderStyleCode(value), code) << '"' << value << '"';
     }
+    // A value is read up to its first zero byte, as every keyword is.
+    EXPECT_EQ(BorderStyleCode(std::string("double\0x", 8)), 7);
 }
 
 TEST(BorderWidthTwips, ConvertsKeywordsAndLengths) {
@@ -227,6 +246,7 @@ TEST(BorderWidthTwips, ConvertsKeywordsAndLengths) {
     for (const auto& [value, twips] : cases) {
         EXPECT_EQ(BorderWidthTwips(value), twips) << '"' << value << '"';
     }
+    EXPECT_EQ(BorderWidthTwips(std::string("thick\0x", 7)), 60);
 }
 
 TEST(FirstNonZero, TakesTheFirstValueThatIsNotZero) {
