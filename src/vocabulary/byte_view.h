@@ -5,9 +5,11 @@
 // reach past the span it was given.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace cssfilter {
@@ -68,11 +70,16 @@ class ConstByteView {
     template <std::integral T>
     T Read(std::uint64_t offset) const {
         Require(offset, sizeof(T));
+        const unsigned char* const at = data_ + offset;
         using Unsigned = std::make_unsigned_t<T>;
         Unsigned value = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            value =
-                static_cast<Unsigned>(value | static_cast<Unsigned>(Unsigned{data_[offset + i]} << (8 * i)));
+        // On a little-endian machine the bytes are the value as it lies in memory: one load.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < sizeof(T); ++i) {
+                value = static_cast<Unsigned>(value | static_cast<Unsigned>(Unsigned{at[i]} << (8 * i)));
+            }
         }
         return static_cast<T>(value);
     }
@@ -110,9 +117,15 @@ class ByteView : public ConstByteView {
     template <std::integral T>
     void Write(std::uint64_t offset, T value) const {
         Require(offset, sizeof(T));
-        auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            Data()[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
+        unsigned char* const at = Data() + offset;
+        const auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        // One store on a little-endian machine; byte by byte, each through the same pointer, elsewhere.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &bits, sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < sizeof(T); ++i) {
+                at[i] = static_cast<unsigned char>(bits >> (8 * i));
+            }
         }
     }
 
