@@ -32,6 +32,8 @@ enum ByteClass : unsigned char {
     ValueByte = 2,
     SpaceByte = 4,
     CombinatorByte = 8,
+    // A value character or the blank: a byte a value keeps as it is.
+    KeptAsItIsByte = 16,
 };
 
 // A name keeps letters, digits, "-" and "*"; a value letters, digits, bytes from 0x80 up (so a family written
@@ -51,6 +53,11 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
     }
     for (const char c : {'"', '#', '%', '\'', '(', ')', ',', '-', '.', '/'}) {
         classes[ByteOf(c)] |= ValueByte;
+    }
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+        if ((classes[b] & ValueByte) != 0 || b == ' ') {
+            classes[b] |= KeptAsItIsByte;
+        }
     }
     classes['-'] |= NameByte;
     classes['*'] |= NameByte;
@@ -166,7 +173,7 @@ std::string_view WithoutLeadingSpace(std::string_view text) {
 std::string_view KeptAsItIs(std::string_view text) {
     const std::string_view kept = WithoutLeadingSpace(text);
     for (const char c : kept) {
-        if ((ClassOf(c) & ValueByte) == 0 && c != ' ') {
+        if ((ClassOf(c) & KeptAsItIsByte) == 0) {
             return {};
         }
     }
@@ -276,7 +283,7 @@ std::pair<std::size_t, bool> ValueEnd(std::string_view token, std::size_t at) {
     while (at < token.size() && (ClassOf(token[at]) & SpaceByte) != 0) {
         ++at;
     }
-    while (at < token.size() && ((ClassOf(token[at]) & ValueByte) != 0 || token[at] == ' ')) {
+    while (at < token.size() && (ClassOf(token[at]) & KeptAsItIsByte) != 0) {
         ++at;
     }
     if (at == token.size() || token[at] == ';') {

@@ -100,6 +100,14 @@ class MarkedByteFinder {
                 return at + static_cast<std::size_t>(std::countr_zero(found_));
             }
         }
+        // Fewer than sixteen bytes are left: when the text holds sixteen, its last sixteen are tested at
+        // once, those already passed masked out, rather than the rest byte by byte.
+        if (at < end && end >= Width) {
+            tested_ = end - Width;
+            found_ = marks_.AmongSixteen(text + tested_);
+            const unsigned later = found_ & (~0U << (at - tested_));
+            return later != 0 ? tested_ + static_cast<std::size_t>(std::countr_zero(later)) : end;
+        }
 #endif
         while (at < end && !marks_.At(text[at])) {
             ++at;

@@ -1,5 +1,6 @@
 #include "vocabulary/char_class.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <initializer_list>
@@ -112,6 +113,47 @@ struct CompareCase {
 };
 
 // EqualsIgnoringCase is CompareNoCase giving 0.
+// Marks the "!" only, with the sixteen-byte test built from the one-byte one.
+struct BangMarks {
+    static bool At(char c) { return c == '!'; }
+#if defined(__SSE2__)
+    static unsigned AmongSixteen(const char* text) {
+        unsigned bits = 0;
+        for (unsigned i = 0; i < 16; ++i) {
+            bits |= At(text[i]) ? 1U << i : 0U;
+        }
+        return bits;
+    }
+#endif
+};
+
+// Texts of every length around the sixteen-byte width, marked at two places each, walked from every place:
+// the finder gives the first mark from there on, above all within the last bytes, which are tested with
+// bytes already passed.
+TEST(MarkedByteFinderTest, FindsTheNextMarkFromEveryPlaceOfEveryLength) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+        for (std::size_t first = 0; first <= size; ++first) {
+            for (const std::size_t second : {first + 1, first + 7, first + 16, size}) {
+                std::string text(size, 'a');
+                for (const std::size_t mark : {first, second}) {
+                    if (mark < size) {
+                        text[mark] = '!';
+                    }
+                }
+                const BangMarks marks;
+                MarkedByteFinder finder(marks);
+                for (std::size_t at = 0; at <= size;) {
+                    const std::size_t expected = std::min(text.find('!', at), size);
+                    const std::size_t found = finder.From(text.data(), at, size);
+                    ASSERT_EQ(found, expected)
+                        << "size " << size << ", marks " << first << ' ' << second << ", from " << at;
+                    at = found + 1;
+                }
+            }
+        }
+    }
+}
+
 TEST(CompareNoCase, FoldsAsciiCaseOnlyAndOrdersAProperPrefixFirst) {
     const CompareCase cases[] = {
         {"normal", "normal", 0},
