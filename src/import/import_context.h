@@ -129,9 +129,9 @@ class ImportContext {
     // and given their exact size when it is handed over.
     GlobalBlock block;
     SIZE_T blockSize = 0;
-    // What the block's records take at least, were every distinct selector text to make one: the block is
-    // first made this large, so that a large one is not grown and moved step by step. 0 until the rules are
-    // read.
+    // What the block's records are expected to take, were every distinct selector text to make one: the
+    // block is first made this large, so that a large one is not grown and moved step by step. 0 until the
+    // rules are read.
     SIZE_T expectedBlockSize = 0;
     ImportBlockHeader header;
     // The current values of the open record's fixed part; its copy in the buffer is a placeholder until the
