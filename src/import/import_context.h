@@ -63,6 +63,8 @@ class ImportContext {
     // Makes the record of one selector, or nothing for a null selector, a name that has a record or a name
     // longer than MaxRecordNameUnits.
     void ImportSelector(const std::shared_ptr<Selector>& selector);
+    // ImportSelector for a selector of `kind` whose text is in `name` and whose units are in `nameW` already.
+    void ImportNamedSelector(SelectorKind kind);
     // Every selector of every rule of the sheet, in order, through ImportSelector.
     void ImportRules();
     // Moves the last records to the block (making the 12-byte block when there is none), gives it its exact

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -128,10 +129,37 @@ void ImportContext::ImportRules() {
     const std::uint64_t expected = StyleRecordBlockHeader::Size + leastRecords + leastRecords / 4;
     expectedBlockSize =
         static_cast<SIZE_T>(std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max()));
+    if (!recordNames.OutgrowsTheCache()) {
+        for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
+            for (const std::shared_ptr<Selector>& selector : rule->selectors) {
+                ImportSelector(selector);
+            }
+        }
+        return;
+    }
+    // A large sheet's names are mostly new and land all over a table beyond the cache: each selector's name
+    // is made, and its place in the table loaded, while the selector before it makes its record.
+    std::string aheadName;
+    std::u16string aheadUnits;
+    std::optional<SelectorKind> pending;
     for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
         for (const std::shared_ptr<Selector>& selector : rule->selectors) {
-            ImportSelector(selector);
+            if (selector == nullptr) {
+                continue;
+            }
+            aheadName = selector->Text();
+            AssignRecordName(aheadName, aheadUnits);
+            recordNames.PrefetchSlotOf(aheadUnits);
+            if (pending) {
+                ImportNamedSelector(*pending);
+            }
+            std::swap(name, aheadName);
+            std::swap(nameW, aheadUnits);
+            pending = selector->Kind();
         }
+    }
+    if (pending) {
+        ImportNamedSelector(*pending);
     }
 }
 
@@ -139,9 +167,12 @@ void ImportContext::ImportSelector(const std::shared_ptr<Selector>& selector) {
     if (selector == nullptr) {
         return;
     }
-    const SelectorKind kind = selector->Kind();
     name = selector->Text();
     AssignRecordName(name, nameW);
+    ImportNamedSelector(selector->Kind());
+}
+
+void ImportContext::ImportNamedSelector(SelectorKind kind) {
     // NameLength is 16 bits: a longer name could not be stored whole, and a record whose NameLength
     // disagreed with its name would misplace its items for the host. Such a selector makes no record.
     if (nameW.size() > MaxRecordNameUnits) {

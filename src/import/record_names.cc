@@ -72,6 +72,12 @@ bool RecordNameSet::insert(std::u16string_view name) {
     return true;
 }
 
+void RecordNameSet::PrefetchSlotOf(std::u16string_view name) const {
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[HashOf(name) & (slots_.size() - 1)]);
+    }
+}
+
 void RecordNameSet::reserve(std::size_t count, std::size_t units) {
     units_.reserve(units + LengthUnits * count);
     std::size_t size = slots_.empty() ? InitialSlots : slots_.size();

@@ -23,6 +23,13 @@ class RecordNameSet {
     // neither its table nor its units.
     void reserve(std::size_t count, std::size_t units = 0);
 
+    // Whether the table is too large to stay in the cache while names are added: a caller that knows a name
+    // ahead of its insert then gains by PrefetchSlotOf.
+    bool OutgrowsTheCache() const { return slots_.size() * sizeof(Slot) >= CachedTableBytes; }
+    // Starts loading the part of the table where `name` will be looked for, so that its insert soon after
+    // does not wait for memory.
+    void PrefetchSlotOf(std::u16string_view name) const;
+
   private:
     // Eight bytes, so that the table of a large sheet takes half the cache it would with the full hash and
     // the length beside the place. The name's length lies in the two units before its first one.
@@ -32,6 +39,9 @@ class RecordNameSet {
         // The offset of the name's first unit in `units_`; 0 for a free slot, as no name starts there.
         std::uint32_t start = 0;
     };
+
+    // Half the second-level cache of common machines: a larger table misses on nearly every new name.
+    static constexpr std::size_t CachedTableBytes = std::size_t{256} * 1024;
 
     static std::uint32_t HashOf(std::u16string_view name);
     // The slot that holds `name`, or the free slot where it would go.

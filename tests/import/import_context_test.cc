@@ -23,6 +23,7 @@
 #include "import/record_writer.h"
 #include "platform/block_lock.h"
 #include "platform/global_block.h"
+#include "stylesheet/parser.h"
 #include "stylesheet/selector.h"
 #include "support/style_data_builder.h"
 #include "vocabulary/unicode.h"
@@ -648,6 +649,38 @@ TEST(ImportLifecycle, TheDestructorFreesAPartialBlock) {
     EXPECT_EQ(PlatformLiveBlocks(), before);
     EXPECT_EQ(PlatformLockedBlocks(), 0u);
 #endif
+}
+
+// A sheet with enough names that the record-name set outgrows the cache is imported with each name made one
+// selector ahead: its block is the one importing the selectors one by one gives, duplicates, names too long
+// for a record and names beyond ASCII included.
+TEST(ImportRules, ALargeSheetGivesTheBlockOfOneSelectorAtATime) {
+    std::string css;
+    for (int i = 0; i < 40000; ++i) {
+        css += "p.n" + std::to_string(i) + ", h" + std::to_string(i % 7) + ", .\xC3\xA9" +
+               std::to_string(i % 5000) + " { color: #" + std::to_string(100000 + i % 900000) +
+               "; margin-left: " + std::to_string(i % 40) + "px }\n";
+    }
+    css += std::string(MaxRecordNameUnits + 1, 'x') + ", p.n1 { color: red }\n";
+    Import ahead(css);
+    ahead.context.Run();
+    ASSERT_TRUE(ahead.context.recordNames.OutgrowsTheCache());
+    const GlobalBlock aheadBlock(std::exchange(ahead.handed, nullptr));
+
+    Import oneByOne(css);
+    oneByOne.context.PrepareInput();
+    ASSERT_EQ(ParseStylesheet(oneByOne.context.cssText, oneByOne.context.sheet), 0);
+    for (const std::shared_ptr<Ruleset>& rule : oneByOne.context.sheet.rules) {
+        for (const std::shared_ptr<Selector>& selector : rule->selectors) {
+            oneByOne.context.ImportSelector(selector);
+        }
+    }
+    const Bytes expected = HandOver(oneByOne);
+    EXPECT_EQ(BlockNames(expected).size(), std::size_t{40000 + 7 + 5000});
+    // Compared whole, without printing megabytes when they differ.
+    const Bytes block = CopyGlobalBlock(aheadBlock.Handle());
+    EXPECT_EQ(block.size(), expected.size());
+    EXPECT_TRUE(block == expected);
 }
 
 #if !defined(_WIN32)
