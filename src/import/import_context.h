@@ -65,8 +65,12 @@ class ImportContext {
     void ImportSelector(const std::shared_ptr<Selector>& selector);
     // ImportSelector for a selector of `kind` whose text is in `name` and whose units are in `nameW` already.
     void ImportNamedSelector(SelectorKind kind);
-    // Every selector of every rule of the sheet, in order, through ImportSelector.
+    // Every selector of every rule of the sheet, in order, as ImportSelector imports it.
     void ImportRules();
+    // Sizes the record-name set and sets expectedBlockSize from the sheet's distinct selector texts.
+    void ReserveForRecords();
+    // ImportRules for a sheet whose record-name set outgrows the cache.
+    void ImportRulesNamingAhead();
     // Moves the last records to the block (making the 12-byte block when there is none), gives it its exact
     // size, writes its header and stores its handle through `resultBlock`; the block then belongs to the
     // host.

@@ -119,7 +119,7 @@ void ImportContext::PrepareInput() {
     openRecordBytes = 0;
 }
 
-void ImportContext::ImportRules() {
+void ImportContext::ReserveForRecords() {
     // Each distinct selector text names at most one record, of its fixed part and its name in UTF-16 (never
     // more units than the name's bytes) at least; the items add a tenth or a fifth on the sheets we measured.
     const std::uint64_t texts = sheet.SelectorTextCount();
@@ -129,16 +129,24 @@ void ImportContext::ImportRules() {
     const std::uint64_t expected = StyleRecordBlockHeader::Size + leastRecords + leastRecords / 4;
     expectedBlockSize =
         static_cast<SIZE_T>(std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max()));
-    if (!recordNames.OutgrowsTheCache()) {
-        for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
-            for (const std::shared_ptr<Selector>& selector : rule->selectors) {
-                ImportSelector(selector);
-            }
-        }
+}
+
+void ImportContext::ImportRules() {
+    ReserveForRecords();
+    if (recordNames.OutgrowsTheCache()) {
+        ImportRulesNamingAhead();
         return;
     }
-    // A large sheet's names are mostly new and land all over a table beyond the cache: each selector's name
-    // is made, and its place in the table loaded, while the selector before it makes its record.
+    for (const std::shared_ptr<Ruleset>& rule : sheet.rules) {
+        for (const std::shared_ptr<Selector>& selector : rule->selectors) {
+            ImportSelector(selector);
+        }
+    }
+}
+
+// A large sheet's names are mostly new and land all over a table beyond the cache: each selector's name is
+// made, and its place in the table loaded, while the selector before it makes its record.
+void ImportContext::ImportRulesNamingAhead() {
     std::string aheadName;
     std::u16string aheadUnits;
     std::optional<SelectorKind> pending;
