@@ -29,6 +29,19 @@ SIZE_T WholePages(SIZE_T size) {
     return std::max(page, (size + page - 1) / page * page);
 }
 
+// A large block is mostly written whole, once: in pages of 4 KiB the first writes to a 20 MB block fault
+// 5,000 times, a tenth of the import that fills it; in huge pages ten times. Only a hint, the one glibc's
+// malloc gives when tuned for huge pages: where the system has none to give, the block keeps small pages.
+// Growth by remapping keeps it, as it belongs to the mapping.
+void PreferHugePages(void* pages, SIZE_T bytes) {
+#ifdef MADV_HUGEPAGE
+    static_cast<void>(madvise(pages, bytes, MADV_HUGEPAGE));
+#else
+    static_cast<void>(pages);
+    static_cast<void>(bytes);
+#endif
+}
+
 // Gives storage back the way it was had: pages of their own are unmapped, heap storage is freed.
 struct StorageRelease {
     // The bytes of the pages; 0 for heap storage.
@@ -57,6 +70,7 @@ class Storage {
             if (pages == MAP_FAILED) {
                 return storage;
             }
+            PreferHugePages(pages, WholePages(size));
             storage.TakePages(pages, WholePages(size));
         } else {
             storage.data_.reset(static_cast<unsigned char*>(std::calloc(std::max<SIZE_T>(size, 1), 1)));
